@@ -1,0 +1,27 @@
+# Installation: the two libraries with their headers, a pkg-config file and
+# a CMake package (find_package(VX40) gives VX40::vx40 and VX40::vx40sim).
+include(CMakePackageConfigHelpers)
+
+install(TARGETS vx40 vx40sim EXPORT VX40Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(VX40_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VX40)
+install(EXPORT VX40Targets NAMESPACE VX40:: DESTINATION ${VX40_CMAKE_DIR})
+configure_package_config_file(cmake/VX40Config.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/VX40Config.cmake INSTALL_DESTINATION ${VX40_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VX40ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/VX40Config.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/VX40ConfigVersion.cmake DESTINATION ${VX40_CMAKE_DIR})
+
+# The pkg-config files find the prefix from their own place, so that an
+# installed tree may move.
+file(RELATIVE_PATH VX40_PC_PREFIX_FROM_PCDIR
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(cmake/vx40.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vx40.pc @ONLY)
+configure_file(cmake/vx40sim.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vx40sim.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vx40.pc ${CMAKE_CURRENT_BINARY_DIR}/vx40sim.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

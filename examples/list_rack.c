@@ -1,0 +1,48 @@
+/* Opens the cards of the simulated demo rack (or of the rack text given as
+   the first argument) and prints, per card, the module in each slot. */
+#include <stdio.h>
+
+#include "vx40.h"
+#include "vx40_sim.h"
+
+/* The library's texts are Windows-1252; the terminal wants UTF-8. */
+static void print_cp1252(const char *text)
+{
+    for (const unsigned char *c = (const unsigned char *)text; *c; ++c) {
+        if (*c < 0x80)
+            putchar(*c);
+        else if (*c >= 0xA0)
+            printf("%c%c", 0xC0 | (*c >> 6), 0x80 | (*c & 0x3F));
+        else
+            putchar('?');
+    }
+}
+
+int main(int argc, char **argv)
+{
+    char message[200];
+    if (!VX40_Sim_Install(argc > 1 ? argv[1] : "", message, sizeof message)) {
+        fprintf(stderr, "list_rack: %s\n", message);
+        return 2;
+    }
+    uint8_t count = 0;
+    if (!VX40_OpenDevices(&count)) {
+        fprintf(stderr, "list_rack: no card opened (error 0x%08X)\n", (unsigned)VX40_errors());
+        return 1;
+    }
+    for (uint8_t card = 1; card <= count; ++card) {
+        ModuleInfo info;
+        printf("VX40 - %u\n", card);
+        if (!VX40_GetInfosModule(card, 0, &info)) {
+            printf("  identification failed (error 0x%08X)\n", (unsigned)VX40_errors());
+            continue;
+        }
+        for (int slot = 0; slot < info.ModuleCount; ++slot) {
+            printf("  Module %c  %-11s ", 'A' + slot, info.ModelName[slot]);
+            print_cp1252(info.Description[slot]);
+            putchar('\n');
+        }
+    }
+    VX40_CloseAll();
+    return 0;
+}

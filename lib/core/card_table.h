@@ -1,0 +1,60 @@
+// The library's card table and the card buffers beside it: its only state.
+#pragma once
+
+#include <cstdint>
+
+#include "vx40.h"
+
+namespace vx40::core {
+
+inline constexpr int kMaxCards = 4;
+inline constexpr int kSlotCount = 8;
+inline constexpr int kProbeCount = 32;
+
+// The polling fields of a card.
+struct PollingBlock {
+    uint32_t TimerStarted = 0; // 1 once a polling thread has been started; never cleared
+};
+
+struct CardRecord {
+    uintptr_t DeviceHandle = 0; // 0 = no card
+    uint8_t ModuleCount = 0;
+    // The card's eight ModuleSlots, element SlotNumber - 1 of each array.
+    uint8_t ChannelCode[kSlotCount] = {};
+    uint8_t RangeCode[kSlotCount] = {};
+    uint32_t ModuleType[kSlotCount] = {}; // 0 = no module
+    const char *ModelName[kSlotCount] = {};
+    const char *Description[kSlotCount] = {};
+    PollingBlock Polling;
+};
+
+// Three 64-byte blocks that exist exactly while the card is open, and the
+// frame counters, which outlive them.
+struct CardBuffers {
+    uint8_t *IdentBuffer = nullptr;
+    uint8_t *WriteFrame = nullptr;
+    uint8_t *ReadFrame = nullptr;
+    uint8_t WriteFrameLength = 0;
+    uint8_t ReadFrameExpected = 0;
+};
+
+constexpr bool is_card_number(uint8_t card) { return card >= 1 && card <= kMaxCards; }
+constexpr bool is_slot_number(uint8_t slot) { return slot >= 1 && slot <= kSlotCount; }
+
+// Entries by CardNumber; the number must have passed is_card_number.
+CardRecord &card_record(uint8_t card);
+CardBuffers &card_buffers(uint8_t card);
+
+inline bool card_is_open(uint8_t card) { return card_record(card).DeviceHandle != 0; }
+bool any_card_open();
+
+// The recorded type code of a slot; both numbers must be in range.
+inline uint32_t slot_module_type(uint8_t card, uint8_t slot)
+{
+    return card_record(card).ModuleType[slot - 1];
+}
+
+// Releases the card's blocks (its entry stays as it is otherwise).
+void release_card_buffers(uint8_t card);
+
+} // namespace vx40::core

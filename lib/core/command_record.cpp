@@ -1,0 +1,74 @@
+// Immediate port access: one command record to the card, one answer back.
+#include "command_record.h"
+
+#include "byte_order.h"
+#include "card_table.h"
+#include "failure.h"
+#include "frame_buffers.h"
+#include "transfer.h"
+
+namespace vx40::core {
+
+void put_record(uint8_t *at, uint8_t header, uint32_t data)
+{
+    at[0] = header;
+    put_le32(at + 1, data);
+}
+
+} // namespace vx40::core
+
+using namespace vx40::core;
+
+namespace {
+
+constexpr uint32_t kAnswerSize = 5;
+
+// Card and slot in range and the slot identified as holding a module.
+bool check_identified_slot(uint8_t card, uint8_t slot)
+{
+    if (!is_card_number(card))
+        return fail(ERR_CARD_NOT_OPEN);
+    if (!is_slot_number(slot) || slot_module_type(card, slot) == 0)
+        return fail(ERR_MODULE_TYPE);
+    return true;
+}
+
+} // namespace
+
+extern "C" VX40_API int VX40_CALL VX40_RawOutport(uint8_t CardNumber, uint8_t SlotNumber,
+                                                  uint8_t Register, uint8_t Operation,
+                                                  uint32_t Data)
+{
+    if (!check_identified_slot(CardNumber, SlotNumber))
+        return 0;
+    // A closed card keeps its module types but has no frames to build in.
+    if (!card_is_open(CardNumber))
+        return fail(ERR_TRANSFER);
+    uint8_t *frame = card_buffers(CardNumber).WriteFrame;
+    put_record(frame, immediate_header(SlotNumber, Register, Operation), Data);
+    uint32_t sent = 0;
+    if (!write_endpoint(CardNumber, VX40_PIPE_COMMANDS, frame, kRecordSize, sent))
+        return fail(ERR_TRANSFER);
+    empty_write_frame(CardNumber);
+    return 1;
+}
+
+extern "C" VX40_API int VX40_CALL VX40_RawInport(uint8_t CardNumber, uint8_t SlotNumber,
+                                                 uint32_t *Value)
+{
+    if (!Value)
+        return fail(vx40::platform::kInvalidArgument);
+    if (!check_identified_slot(CardNumber, SlotNumber))
+        return 0;
+    if (!card_is_open(CardNumber))
+        return fail(ERR_TRANSFER);
+    uint8_t *answer = card_buffers(CardNumber).ReadFrame;
+    uint32_t received = 0;
+    if (!read_endpoint(CardNumber, VX40_PIPE_ANSWERS, answer, kAnswerSize, received))
+        return fail(ERR_TRANSFER);
+    if (received != kAnswerSize)
+        return fail(ERR_LENGTH);
+    *Value = get_le32(answer + 1);
+    empty_read_frame(CardNumber);
+    return 1;
+}

@@ -1,0 +1,28 @@
+// The command record: a header byte naming slot, register and operation,
+// then a 32-bit data word, least significant byte first.
+#pragma once
+
+#include <cstdint>
+
+namespace vx40::core {
+
+inline constexpr uint32_t kRecordSize = 5;
+inline constexpr uint8_t kImmediateFlag = 0x80;
+
+enum Operation : uint8_t { kWrite = 0, kReadRequest = 1 };
+
+// Header of a frame record (immediate flag clear); the slot must be 1..8.
+constexpr uint8_t record_header(uint8_t slot, uint8_t reg, uint8_t operation)
+{
+    return static_cast<uint8_t>(((slot - 1) & 7) << 4 | (reg & 3) << 2 | (operation & 3));
+}
+
+constexpr uint8_t immediate_header(uint8_t slot, uint8_t reg, uint8_t operation)
+{
+    return static_cast<uint8_t>(kImmediateFlag | record_header(slot, reg, operation));
+}
+
+// Writes the 5-byte record at `at`.
+void put_record(uint8_t *at, uint8_t header, uint32_t data);
+
+} // namespace vx40::core

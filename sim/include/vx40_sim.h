@@ -1,0 +1,133 @@
+/* The simulated VX40 card: a model of the card's firmware and modules that
+   stands behind the library's driver seam, for demonstrations, development
+   and tests without hardware.
+
+   A rack text describes the simulated cards: cards separated by ';', each
+   with up to eight slots A..H separated by ','. A slot is a model name of the
+   module catalogue ("ML11-16-24", "MR21-20", "MQ31", ...), '-' or "Vide" for
+   an empty slot, or three hexadecimal identification bytes ("01:10:24").
+   Missing slots are empty. Card n of the rack is the driver device with probe
+   index n - 1. An empty text gives the demo rack. */
+#ifndef VX40_SIM_H
+#define VX40_SIM_H
+
+#include <stddef.h>
+
+#include "vx40_driver.h"
+
+#if defined(_WIN32)
+#  define VX40SIM_API
+#elif defined(VX40SIM_BUILDING)
+#  define VX40SIM_API __attribute__((visibility("default")))
+#else
+#  define VX40SIM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Installs a simulated rack as the library's driver. Returns 1 on success.
+   Returns 0 when the rack text is bad (`message`, if not NULL, receives why,
+   naming the card and slot) or when a card is open (the library's last error
+   then holds ERR_DRIVER_BUSY). The simulation lasts until VX40_Sim_Uninstall
+   or the end of the process. */
+VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, size_t message_size);
+
+/* Closes every open card and restores the platform's own driver. Returns 1,
+   or 0 when no simulation was installed by VX40_Sim_Install. */
+VX40SIM_API int VX40_Sim_Uninstall(void);
+
+/* The rack text of the demo rack. */
+VX40SIM_API const char *VX40_Sim_DemoRack(void);
+
+#ifdef __cplusplus
+}
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx40::sim {
+
+class RackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/* One call the library made on the seam, as the simulated card saw it. */
+struct Exchange {
+    enum class Kind { Open, Close, BulkWrite, BulkRead, VendorRequest };
+    Kind kind;
+    int card;                   /* 1-based rack card; 0 for a probe that found nothing */
+    std::string name;           /* Open: the device name probed */
+    uint32_t pipe = 0;          /* bulk transfers */
+    std::vector<uint8_t> bytes; /* sent (write, vendor request) or delivered (read) */
+    uint32_t status = 0;        /* the system code returned; 0 = success */
+
+    bool operator==(const Exchange &) const = default;
+};
+
+/* A simulated rack of cards behind the driver seam. Cards are numbered as in
+   the rack text, 1 for probe index 0. Safe to use from several threads. */
+class VX40SIM_API Simulator {
+public:
+    /* Throws RackError for a bad rack text. */
+    explicit Simulator(std::string_view rack = {});
+    /* Uninstalls itself if it is the installed driver. */
+    ~Simulator();
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
+
+    /* The seam's struct for this simulator. */
+    VX40_Driver driver();
+    /* Makes this simulator the library's driver; throws std::runtime_error
+       while a card is open. */
+    void install();
+    /* Closes every open card and restores the platform's own driver. */
+    void uninstall();
+
+    int card_count() const;
+
+    /* The calls seen so far, oldest first (the most recent 100000 are kept). */
+    std::vector<Exchange> exchanges() const;
+    void clear_exchanges();
+    void set_recording(bool on);
+
+    /* Time: the real clock by default; set_time switches to a manual clock
+       that moves only when set again. In seconds. */
+    void set_time(double seconds);
+
+    /* Module state. */
+    uint32_t output_word(int card, int slot) const;       /* digital outputs, counter value */
+    std::array<uint16_t, 4> analog_outputs(int card, int slot) const;
+    uint8_t configuration(int card, int slot) const;      /* counter configuration byte */
+    void hold_inputs(int card, int slot, uint32_t levels); /* the word the card sends */
+    void hold_analog_inputs(int card, int slot, const std::array<uint16_t, 8> &codes);
+
+    /* Faults, each for one card. */
+    void unplug(int card); /* probes fail, transfers fail with ENODEV */
+    void plug(int card);
+    void fail_next_transfer(int card, uint32_t system_code); /* next bulk transfer */
+    void fail_next_read(int card, uint32_t system_code);     /* next bulk read */
+    void fail_next_close(int card, uint32_t system_code);
+    void resize_next_answer(int card, int delta_bytes);    /* the next answer, any pipe */
+    void corrupt_next_channel_index(int card, int channel); /* next analog answer, 1..8 */
+    void report_module_count(int card, uint8_t count);      /* next identification answer */
+    /* The next read on that pipe delivers exactly these bytes; the card's
+       own answer on that pipe meanwhile is dropped. */
+    void queue_answer(int card, uint32_t pipe, std::vector<uint8_t> bytes);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} /* namespace vx40::sim */
+#endif
+
+#endif

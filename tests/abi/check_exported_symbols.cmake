@@ -1,0 +1,26 @@
+# The shared library exports exactly the names of its export table.
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "(^|\n)[^ \n]+ [TDBRVWiu] " entries "${symbols}")
+set(exported "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${entry}")
+  list(APPEND exported ${name})
+endforeach()
+list(SORT exported)
+
+file(STRINGS ${DEF_FILE} lines REGEX "^  VX40_")
+set(expected "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^  ([A-Za-z0-9_]+) @.*" "\\1" name "${line}")
+  list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "exported: ${exported}\nexpected: ${expected}")
+endif()
+message(STATUS "exports match the table: ${exported}")

@@ -1,0 +1,128 @@
+// The shared library as programs see it: names, ordinals, load and unload.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expected_exports.h"
+#include "vx40.h"
+
+namespace {
+
+std::map<int, std::string> table_exports()
+{
+    std::map<int, std::string> exports;
+#define VX40_LIST_EXPORT(ordinal, result, name, parameters) \
+    EXPECT_TRUE(exports.emplace(ordinal, #name).second) << "ordinal " << ordinal << " twice";
+    VX40_EXPORT_TABLE(VX40_LIST_EXPORT)
+#undef VX40_LIST_EXPORT
+    return exports;
+}
+
+std::map<int, std::string> expected_exports()
+{
+    std::map<int, std::string> exports;
+    for (const ExpectedExport &entry : kExpectedExports)
+        exports.emplace(entry.ordinal, entry.name);
+    return exports;
+}
+
+TEST(ExportTable, HoldsEveryNameAtItsOrdinal)
+{
+    EXPECT_EQ(table_exports(), expected_exports());
+}
+
+TEST(ExportTable, WindowsDefinitionFileListsTheTable)
+{
+    std::ifstream def(VX40_DEF_FILE);
+    ASSERT_TRUE(def) << VX40_DEF_FILE;
+    std::string line;
+    std::getline(def, line);
+    EXPECT_EQ(line, "LIBRARY VX40");
+    std::getline(def, line);
+    EXPECT_EQ(line, "EXPORTS");
+    std::map<int, std::string> listed;
+    std::string name, ordinal;
+    while (def >> name >> ordinal) {
+        ASSERT_EQ(ordinal[0], '@') << name;
+        listed.emplace(std::stoi(ordinal.substr(1)), name);
+    }
+    EXPECT_EQ(listed, expected_exports());
+}
+
+class SharedLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        handle = dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+    }
+
+    void TearDown() override
+    {
+        if (handle)
+            dlclose(handle);
+    }
+
+    template <typename Function> Function *symbol(const char *name)
+    {
+        return reinterpret_cast<Function *>(dlsym(handle, name));
+    }
+
+    void *handle = nullptr;
+};
+
+TEST_F(SharedLibrary, ResolvesEveryExportByName)
+{
+    for (const ExpectedExport &entry : kExpectedExports)
+        EXPECT_NE(dlsym(handle, entry.name), nullptr) << entry.name;
+    EXPECT_EQ(dlsym(handle, "_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
+}
+
+// A one-card driver that counts what the library does on the way out.
+struct UnloadWitness {
+    std::vector<uint8_t> vendor_data;
+    int closes = 0;
+};
+UnloadWitness witness;
+
+uintptr_t witness_open(void *, const char *name)
+{
+    return std::string(name) == "\\\\.\\Ezusb-0" ? 7 : 0;
+}
+
+uint32_t witness_ioctl(void *, uintptr_t, uint32_t code, const void *in, uint32_t in_size, void *,
+                       uint32_t, uint32_t *transferred)
+{
+    if (code == VX40_IOCTL_VENDOR_REQUEST && in_size == 10)
+        witness.vendor_data.push_back(static_cast<const uint8_t *>(in)[9]);
+    *transferred = 0;
+    return 0;
+}
+
+uint32_t witness_close(void *, uintptr_t)
+{
+    ++witness.closes;
+    return 0;
+}
+
+TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
+{
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
+    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    uint8_t count = 0;
+    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(dlclose(handle), 0);
+    handle = nullptr;
+    EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+    EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(witness.closes, 1);
+}
+
+} // namespace
