@@ -26,6 +26,12 @@
        uint32_t Data))                                                                    \
     /* Takes the card's 5-byte answer to an immediate read request. */                    \
     X(4, int, VX40_RawInport, (uint8_t CardNumber, uint8_t SlotNumber, uint32_t *Value))  \
+    /* Appends one record (register, data, operation) to the card's write frame. */       \
+    X(5, int, VX40_Outport,                                                               \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Register, uint32_t Data,           \
+       uint8_t Operation))                                                                \
+    /* The slot's answer in the card's last frame answer. */                              \
+    X(6, int, VX40_Inport, (uint8_t CardNumber, uint8_t SlotNumber, uint32_t *Value))     \
     /* Probes the 32 driver devices and opens up to four cards (1..4, probe order). */    \
     X(7, int, VX40_OpenDevices, (uint8_t *CardCount))                                     \
     /* Restarts the card's controller and closes the card. */                             \
@@ -89,6 +95,10 @@
     /* MR26: sets channels 1..4 to the 12-bit codes Codes[0..3]. */                       \
     X(31, int, VX40_MR26_Sorties,                                                         \
       (uint8_t CardNumber, uint8_t SlotNumber, const uint16_t *Codes))                    \
+    /* Reads the card's frame answer and checks its length against the requests. */       \
+    X(32, int, VX40_Receive, (uint8_t CardNumber))                                        \
+    /* Terminates the write frame and sends it to the card. */                            \
+    X(33, int, VX40_Transmit, (uint8_t CardNumber))                                       \
     /* MR23: writes its output byte. */                                                   \
     X(41, int, VX40_MR23_Sorties,                                                         \
       (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
