@@ -99,12 +99,51 @@
     X(32, int, VX40_Receive, (uint8_t CardNumber))                                        \
     /* Terminates the write frame and sends it to the card. */                            \
     X(33, int, VX40_Transmit, (uint8_t CardNumber))                                       \
+    /* MR21, frame mode: the two codes of the slot's answer into Values[0..1]. */         \
+    X(34, int, VX40_MR21_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Values))                         \
+    /* MR21, frame mode: queues a read request for two channels (1..8). */                \
+    X(35, int, VX40_MR21_SetRecover,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2))       \
+    /* MR22, frame mode: two codes from the slot's answer, the second cut to 12 bits. */  \
+    X(36, int, VX40_MR22_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Values))                         \
+    /* MR22, frame mode: queues a read request for two channels (1..8). */                \
+    X(37, int, VX40_MR22_SetRecover,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2))       \
+    /* MR23, frame mode: two codes from the slot's answer, the second cut to 12 bits. */  \
+    X(38, int, VX40_MR23_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Values))                         \
+    /* MR23, frame mode: queues the low four bits of its output byte. */                  \
+    X(39, int, VX40_MR23_Set4Sorties,                                                     \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* MR23, frame mode: queues a read request for two channels (1..8). */                \
+    X(40, int, VX40_MR23_SetRecover,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2))       \
     /* MR23: writes its output byte. */                                                   \
     X(41, int, VX40_MR23_Sorties,                                                         \
       (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* MR24, frame mode: queues codes Values[0..1] for two outputs (1..4). */             \
+    X(42, int, VX40_MR24_SetSorties,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2,        \
+       const uint16_t *Values))                                                           \
+    /* MR25, frame mode: queues codes Values[0..1] for two outputs (1..4). */             \
+    X(43, int, VX40_MR25_SetSorties,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2,        \
+       const uint16_t *Values))                                                           \
+    /* MR26, frame mode: queues codes Values[0..1] for two outputs (1..4). */             \
+    X(44, int, VX40_MR26_SetSorties,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2,        \
+       const uint16_t *Values))                                                           \
     /* MR27: the 12-bit codes of channels 1..8 into Codes[0..7]. */                       \
     X(45, int, VX40_MR27_Entrees,                                                         \
       (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Codes))                          \
+    /* MR27, frame mode: two codes from the slot's answer, the second cut to 12 bits. */  \
+    X(46, int, VX40_MR27_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Values))                         \
+    /* MR27, frame mode: queues a read request for two channels (1..8). */                \
+    X(47, int, VX40_MR27_SetRecover,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Channel1, uint8_t Channel2))       \
     /* MQ31: writes the configuration byte. */                                            \
     X(48, int, VX40_MQ31_LoadConfig,                                                      \
       (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Configuration))                    \
@@ -117,6 +156,42 @@
     /* MQ31: the counter value. */                                                        \
     X(51, int, VX40_MQ31_ReadValue,                                                       \
       (uint8_t CardNumber, uint8_t SlotNumber, uint32_t *Value))                          \
+    /* ML11, 16 inputs, frame mode: the slot's answer as the card sent it. */             \
+    X(52, int, VX40_ML11_Get16Entrees,                                                    \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value))                          \
+    /* ML11, 8 inputs, frame mode: the slot's answer as the card sent it. */              \
+    X(53, int, VX40_ML11_Get8Entrees,                                                     \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t *Value))                           \
+    /* ML11, frame mode: queues a read request for its inputs. */                         \
+    X(54, int, VX40_ML11_SetRecover, (uint8_t CardNumber, uint8_t SlotNumber))            \
+    /* ML12, 16 outputs, frame mode: queues the output word. */                           \
+    X(55, int, VX40_ML12_Set16Sorties,                                                    \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value))                           \
+    /* ML12, 8 outputs, frame mode: queues the output word. */                            \
+    X(56, int, VX40_ML12_Set8Sorties,                                                     \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML13, frame mode: the slot's answer as the card sent it. */                        \
+    X(57, int, VX40_ML13_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t *Value))                           \
+    /* ML13, frame mode: queues a read request for its inputs. */                         \
+    X(58, int, VX40_ML13_SetRecover, (uint8_t CardNumber, uint8_t SlotNumber))            \
+    /* ML13, frame mode: queues its 8 outputs. */                                         \
+    X(59, int, VX40_ML13_SetSorties,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML14, frame mode: the slot's answer as the card sent it. */                        \
+    X(60, int, VX40_ML14_GetEntrees,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value))                          \
+    /* ML14, frame mode: queues a read request for its inputs. */                         \
+    X(61, int, VX40_ML14_SetRecover, (uint8_t CardNumber, uint8_t SlotNumber))            \
+    /* ML14, frame mode: queues its 8 outputs. */                                         \
+    X(62, int, VX40_ML14_SetSorties,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML15, 16 relays, frame mode: queues the output word. */                            \
+    X(63, int, VX40_ML15_Set16Sorties,                                                    \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value))                           \
+    /* ML15, 8 relays, frame mode: queues the output word. */                             \
+    X(64, int, VX40_ML15_Set8Sorties,                                                     \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
     X(66, int, VX40_SetDriver, (const VX40_Driver *driver))
