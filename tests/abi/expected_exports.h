@@ -20,6 +20,8 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {11, "VX40_GetInfosModule"},
     {12, "VX40_ResetWriteTrame"},
     {13, "VX40_ResetReadTrame"},
+    {14, "VX40_Timer"},
+    {15, "VX40_Stop_Timer"},
     {16, "VX40_ML11_16Entrees"},
     {17, "VX40_ML11_8Entrees"},
     {18, "VX40_ML12_16Sorties"},
@@ -69,5 +71,6 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {62, "VX40_ML14_SetSorties"},
     {63, "VX40_ML15_Set16Sorties"},
     {64, "VX40_ML15_Set8Sorties"},
+    {65, "VX40_wait_interrupt"},
     {66, "VX40_SetDriver"},
 };
