@@ -6,13 +6,8 @@
 
 namespace vx40::core {
 
-namespace {
 CardRecord card_table[kMaxCards];
 CardBuffers card_buffers_table[kMaxCards];
-} // namespace
-
-CardRecord &card_record(uint8_t card) { return card_table[card - 1]; }
-CardBuffers &card_buffers(uint8_t card) { return card_buffers_table[card - 1]; }
 
 bool any_card_open()
 {

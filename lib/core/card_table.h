@@ -53,9 +53,14 @@ struct CardBuffers {
 constexpr bool is_card_number(uint8_t card) { return card >= 1 && card <= kMaxCards; }
 constexpr bool is_slot_number(uint8_t slot) { return slot >= 1 && slot <= kSlotCount; }
 
+// The two tables, entry k for CardNumber k + 1; reached through the two
+// functions below.
+extern CardRecord card_table[kMaxCards];
+extern CardBuffers card_buffers_table[kMaxCards];
+
 // Entries by CardNumber; the number must have passed is_card_number.
-CardRecord &card_record(uint8_t card);
-CardBuffers &card_buffers(uint8_t card);
+inline CardRecord &card_record(uint8_t card) { return card_table[card - 1]; }
+inline CardBuffers &card_buffers(uint8_t card) { return card_buffers_table[card - 1]; }
 
 inline bool card_is_open(uint8_t card) { return card_record(card).DeviceHandle != 0; }
 bool any_card_open();

@@ -8,16 +8,6 @@
 #include "slot_check.h"
 #include "transfer.h"
 
-namespace vx40::core {
-
-void put_record(uint8_t *at, uint8_t header, uint32_t data)
-{
-    at[0] = header;
-    put_le32(at + 1, data);
-}
-
-} // namespace vx40::core
-
 using namespace vx40::core;
 
 namespace {

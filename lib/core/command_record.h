@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "byte_order.h"
+
 namespace vx40::core {
 
 inline constexpr uint32_t kRecordSize = 5;
@@ -23,6 +25,10 @@ constexpr uint8_t immediate_header(uint8_t slot, uint8_t reg, uint8_t operation)
 }
 
 // Writes the 5-byte record at `at`.
-void put_record(uint8_t *at, uint8_t header, uint32_t data);
+inline void put_record(uint8_t *at, uint8_t header, uint32_t data)
+{
+    at[0] = header;
+    put_le32(at + 1, data);
+}
 
 } // namespace vx40::core

@@ -1,59 +1,11 @@
 #include "frame_mode.h"
 
-#include "byte_order.h"
 #include "card_table.h"
 #include "failure.h"
 #include "frame_buffers.h"
 #include "last_error.h"
-#include "memory.h"
 #include "slot_check.h"
 #include "transfer.h"
-
-namespace vx40::core {
-
-namespace {
-
-constexpr uint32_t kFrameSize = platform::kBlockSize;
-
-bool card_has_frames(uint8_t card) { return card_is_open(card) || fail(ERR_CARD_NOT_OPEN); }
-
-uint32_t answer_offset(uint8_t slot) { return 1 + kAnswerBytesPerRequest * (slot - 1u); }
-
-} // namespace
-
-bool append_record(uint8_t card, uint8_t header, uint32_t data, uint32_t room)
-{
-    if (!card_has_frames(card))
-        return false;
-    CardBuffers &buffers = card_buffers(card);
-    if (buffers.WriteFrameLength + room > kFrameSize)
-        return fail(ERR_FRAME_FULL);
-    put_record(buffers.WriteFrame + buffers.WriteFrameLength, header, data);
-    buffers.WriteFrameLength = static_cast<uint8_t>(buffers.WriteFrameLength + kRecordSize);
-    return true;
-}
-
-void expect_answer(uint8_t card)
-{
-    CardBuffers &buffers = card_buffers(card);
-    buffers.ReadFrameExpected =
-        static_cast<uint8_t>(buffers.ReadFrameExpected + kAnswerBytesPerRequest);
-}
-
-bool take_answer(uint8_t card, uint8_t slot, uint32_t &value)
-{
-    if (!card_has_frames(card))
-        return false;
-    const CardBuffers &buffers = card_buffers(card);
-    const uint32_t offset = answer_offset(slot);
-    const bool present = buffers.ReadFrame[0] & (1u << (slot - 1));
-    if (!present || offset + kAnswerBytesPerRequest > buffers.ReadFrameAnswerLength)
-        return fail(ERR_NO_ANSWER);
-    value = get_le32(buffers.ReadFrame + offset);
-    return true;
-}
-
-} // namespace vx40::core
 
 using namespace vx40::core;
 

@@ -8,26 +8,60 @@
 
 #include <cstdint>
 
+#include "byte_order.h"
+#include "card_table.h"
 #include "command_record.h"
+#include "failure.h"
+#include "memory.h"
 
 namespace vx40::core {
 
 inline constexpr uint8_t kFrameTerminator = 0x03;
 inline constexpr uint32_t kAnswerBytesPerRequest = 4;
+inline constexpr uint32_t kFrameSize = platform::kBlockSize;
 
 // Each takes a card number in range. A closed card fails with
 // ERR_CARD_NOT_OPEN and nothing is touched.
 
+inline bool card_has_frames(uint8_t card) { return card_is_open(card) || fail(ERR_CARD_NOT_OPEN); }
+
 // Appends one record when at least `room` bytes of the WriteFrame are free,
 // otherwise fails with ERR_FRAME_FULL and changes nothing.
-bool append_record(uint8_t card, uint8_t header, uint32_t data, uint32_t room = kRecordSize);
+inline bool append_record(uint8_t card, uint8_t header, uint32_t data,
+                          uint32_t room = kRecordSize)
+{
+    if (!card_has_frames(card))
+        return false;
+    CardBuffers &buffers = card_buffers(card);
+    if (buffers.WriteFrameLength + room > kFrameSize)
+        return fail(ERR_FRAME_FULL);
+    put_record(buffers.WriteFrame + buffers.WriteFrameLength, header, data);
+    buffers.WriteFrameLength = static_cast<uint8_t>(buffers.WriteFrameLength + kRecordSize);
+    return true;
+}
 
 // Counts the answer of a queued read request in ReadFrameExpected.
-void expect_answer(uint8_t card);
+inline void expect_answer(uint8_t card)
+{
+    CardBuffers &buffers = card_buffers(card);
+    buffers.ReadFrameExpected =
+        static_cast<uint8_t>(buffers.ReadFrameExpected + kAnswerBytesPerRequest);
+}
 
 // The slot's answer in the last frame answer received; ERR_NO_ANSWER when
 // the presence byte does not mark the slot or its four bytes were not part
 // of that answer.
-bool take_answer(uint8_t card, uint8_t slot, uint32_t &value);
+inline bool take_answer(uint8_t card, uint8_t slot, uint32_t &value)
+{
+    if (!card_has_frames(card))
+        return false;
+    const CardBuffers &buffers = card_buffers(card);
+    const uint32_t offset = 1 + kAnswerBytesPerRequest * (slot - 1u);
+    const bool present = buffers.ReadFrame[0] & (1u << (slot - 1));
+    if (!present || offset + kAnswerBytesPerRequest > buffers.ReadFrameAnswerLength)
+        return fail(ERR_NO_ANSWER);
+    value = get_le32(buffers.ReadFrame + offset);
+    return true;
+}
 
 } // namespace vx40::core

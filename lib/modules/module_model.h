@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "card_table.h"
+#include "failure.h"
+#include "slot_check.h"
+
 namespace vx40::modules {
 
 struct ModuleModel {
@@ -36,6 +40,15 @@ inline constexpr ModuleModel MQ31{0x21, std::nullopt};
 // The slot holds that model. On failure the last error holds
 // ERR_CARD_NOT_OPEN for a card number outside 1..4 and ERR_MODULE_TYPE for a
 // slot outside 1..8, an empty slot, another model or another variant.
-bool check_model(uint8_t card, uint8_t slot, ModuleModel model);
+inline bool check_model(uint8_t card, uint8_t slot, ModuleModel model)
+{
+    if (!core::check_identified_slot(card, slot))
+        return false;
+    const core::CardRecord &record = core::card_record(card);
+    if (record.ModuleType[slot - 1] != model.type ||
+        (model.channel_code && record.ChannelCode[slot - 1] != *model.channel_code))
+        return core::fail(ERR_MODULE_TYPE);
+    return true;
+}
 
 } // namespace vx40::modules

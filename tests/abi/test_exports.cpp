@@ -124,6 +124,7 @@ TEST_F(SharedLibrary, ResolvesEveryExportByName)
     for (const ExpectedExport &entry : kExpectedExports)
         EXPECT_NE(dlsym(handle, entry.name), nullptr) << entry.name;
     EXPECT_EQ(dlsym(handle, "_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
+    EXPECT_EQ(dlsym(handle, "_ZN4vx404core10card_tableE"), nullptr);
 }
 
 TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)

@@ -140,6 +140,38 @@ TEST_F(FirmwareModel, FrameAnswersStandAtTheirSlotsPlace)
     EXPECT_EQ(firmware->module(2)->output_word(), 0x0Fu);
 }
 
+TEST_F(FirmwareModel, FrameAnswerCountsRequestsNotSlots)
+{
+    card("ML11-16-24,,,,,,,MQ31");
+    firmware->module(8)->write(0, 0x11223344, 0.0);
+    // One request for slot H: five bytes, the slot marked, its place (bytes
+    // 29..32) beyond them.
+    EXPECT_EQ(exchange({0x71, 0, 0, 0, 0, 0x03}), (Bytes{0x80, 0, 0, 0, 0}));
+    // Eight requests reach it.
+    Bytes frame;
+    for (int i = 0; i < 8; ++i)
+        frame.insert(frame.end(), {0x71, 0, 0, 0, 0});
+    frame.push_back(0x03);
+    const Bytes answer = exchange(frame);
+    ASSERT_EQ(answer.size(), 33u);
+    EXPECT_EQ(Bytes(answer.begin() + 29, answer.end()), (Bytes{0x44, 0x33, 0x22, 0x11}));
+}
+
+TEST_F(FirmwareModel, CounterRegistersInAFrame)
+{
+    card("MQ31");
+    // Preset, configuration (blocked), then both registers read back.
+    const Bytes answer = exchange({0x00, 0x78, 0x56, 0x34, 0x12, 0x04, 0x01, 0, 0, 0, 0x01, 0, 0,
+                                   0, 0, 0x05, 0, 0, 0, 0, 0x03},
+                                  VX40_PIPE_ANSWERS, 0.0);
+    ASSERT_EQ(answer.size(), 9u);
+    EXPECT_EQ(answer[0], 0x01);
+    // Both requests answer at slot A's place: the later one stands.
+    EXPECT_EQ(Bytes(answer.begin() + 1, answer.begin() + 5), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(firmware->module(1)->output_word(), 0x12345678u);
+    EXPECT_EQ(firmware->module(1)->configuration(), 0x01);
+}
+
 TEST_F(FirmwareModel, EmptyFrameIsAnsweredByItsPresenceByte)
 {
     card("ML11-16-24");
