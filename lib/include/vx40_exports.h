@@ -43,6 +43,12 @@
     X(13, int, VX40_ResetReadTrame, (uint8_t CardNumber))                                 \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
-    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))
+    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \
+    /* The name of a library error code ("ERR_MODULE_TYPE"), NULL for any other code; */  \
+    /* sets no error. */                                                                  \
+    X(68, const char *, VX40_ErrorName, (uint32_t Code))                                  \
+    /* The one-line message of a library error code, NULL for any other code; sets no  */ \
+    /* error. */                                                                          \
+    X(69, const char *, VX40_ErrorMessage, (uint32_t Code))
 
 #endif

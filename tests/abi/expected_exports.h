@@ -19,4 +19,6 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {12, "VX40_ResetWriteTrame"},
     {13, "VX40_ResetReadTrame"},
     {66, "VX40_SetDriver"},
+    {68, "VX40_ErrorName"},
+    {69, "VX40_ErrorMessage"},
 };
