@@ -41,6 +41,72 @@
     X(12, int, VX40_ResetWriteTrame, (uint8_t CardNumber))                                \
     /* Empties the card's read frame (64 bytes and the expected count); sends nothing. */ \
     X(13, int, VX40_ResetReadTrame, (uint8_t CardNumber))                                 \
+    /* ML11, 16 inputs: the complement of the 16 bits the card answers. */                \
+    X(16, int, VX40_ML11_16Entrees,                                                       \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value))                          \
+    /* ML11, 8 inputs: the complement of the 8 bits the card answers. */                  \
+    X(17, int, VX40_ML11_8Entrees,                                                        \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t *Value))                           \
+    /* ML12, 16 outputs: sets the whole output word. */                                   \
+    X(18, int, VX40_ML12_16Sorties,                                                       \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value))                           \
+    /* ML12, 8 outputs: sets the whole output word. */                                    \
+    X(19, int, VX40_ML12_8Sorties,                                                        \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML13: sets its 8 outputs. */                                                       \
+    X(20, int, VX40_ML13_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML13: the complement of its 8 inputs as the card answers them. */                  \
+    X(21, int, VX40_ML13_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t *Value))                           \
+    /* ML14: sets its 8 outputs. */                                                       \
+    X(22, int, VX40_ML14_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML14: the complement of its 16 inputs as the card answers them. */                 \
+    X(23, int, VX40_ML14_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value))                          \
+    /* ML15, 8 relays: sets the whole output word. */                                     \
+    X(24, int, VX40_ML15_8Sorties,                                                        \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* ML15, 16 relays: sets the whole output word. */                                    \
+    X(25, int, VX40_ML15_16Sorties,                                                       \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value))                           \
+    /* MR21: the 12-bit codes of channels 1..8 into Codes[0..7]. */                       \
+    X(26, int, VX40_MR21_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Codes))                          \
+    /* MR22: the 12-bit codes of channels 1..8 into Codes[0..7]. */                       \
+    X(27, int, VX40_MR22_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Codes))                          \
+    /* MR23: the 12-bit codes of channels 1..8 into Codes[0..7]. */                       \
+    X(28, int, VX40_MR23_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Codes))                          \
+    /* MR24: sets channels 1..4 to the 12-bit codes Codes[0..3]. */                       \
+    X(29, int, VX40_MR24_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, const uint16_t *Codes))                    \
+    /* MR25: sets channels 1..4 to the 12-bit codes Codes[0..3]. */                       \
+    X(30, int, VX40_MR25_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, const uint16_t *Codes))                    \
+    /* MR26: sets channels 1..4 to the 12-bit codes Codes[0..3]. */                       \
+    X(31, int, VX40_MR26_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, const uint16_t *Codes))                    \
+    /* MR23: writes its output byte. */                                                   \
+    X(41, int, VX40_MR23_Sorties,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* MR27: the 12-bit codes of channels 1..8 into Codes[0..7]. */                       \
+    X(45, int, VX40_MR27_Entrees,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Codes))                          \
+    /* MQ31: writes the configuration byte. */                                            \
+    X(48, int, VX40_MQ31_LoadConfig,                                                      \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Configuration))                    \
+    /* MQ31: presets the counter value. */                                                \
+    X(49, int, VX40_MQ31_LoadValue,                                                       \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint32_t Value))                           \
+    /* MQ31: the interrupt state byte. */                                                 \
+    X(50, int, VX40_MQ31_ReadIRQ,                                                         \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint8_t *State))                           \
+    /* MQ31: the counter value. */                                                        \
+    X(51, int, VX40_MQ31_ReadValue,                                                       \
+      (uint8_t CardNumber, uint8_t SlotNumber, uint32_t *Value))                          \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
     X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \
