@@ -19,16 +19,18 @@ struct ToolResult {
 };
 
 // The wait between watch readings: called with the number of readings taken
-// so far; false ends the watch as Ctrl-C does. By default it returns at once.
-using WaitHook = std::function<bool(int readings_taken)>;
+// so far and the deadline; false ends the watch as Ctrl-C does. By default
+// it returns at once.
+using WaitHook = std::function<bool(int readings_taken, std::chrono::steady_clock::time_point)>;
 
 inline ToolResult run_tool(std::vector<std::string> arguments, WaitHook wait = {})
 {
     std::ostringstream out, err;
     Environment environment{out, err};
     int readings = 0;
-    environment.wait_until = [&](std::chrono::steady_clock::time_point) {
-        return wait ? wait(++readings) : true;
+    environment.wait_until = [&](std::chrono::steady_clock::time_point deadline) {
+        ++readings;
+        return wait ? wait(readings, deadline) : true;
     };
     const int exit_code = run(arguments, environment);
     return {exit_code, out.str(), err.str()};

@@ -15,6 +15,9 @@ Checks and drives the VX40 I/O cards from the shell.
 Verbs:
   list                       the cards found and the module in each slot
   info CARD                  the identification bytes of each slot
+  read CARD SLOT             the inputs of a module, once
+  write CARD SLOT VALUE...   sets the outputs of a module
+  watch CARD SLOT            timestamped readings until Ctrl-C
   help [VERB]                this help, or the help of a verb
 
 Options:
