@@ -114,21 +114,12 @@ TEST_F(Read, TheCounterValueAndInterruptState)
     EXPECT_EQ(parsed["irq"], 0); // the state is cleared by its reading
 }
 
-struct RefusalCase {
-    std::vector<std::string> arguments;
-    int exit_code;
-    const char *message;
-};
-
-class Refusals : public Read, public ::testing::WithParamInterface<RefusalCase> {};
+class Refusals : public Read, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refusals, NameTheSlotAndSendNothingToTheModule)
 {
     install("ML12-16-24,Vide,01:10:24,MQ32,MR24-10;ML11-8-24");
-    const ToolResult result = run_tool(GetParam().arguments);
-    EXPECT_EQ(result.exit_code, GetParam().exit_code);
-    EXPECT_EQ(lines_of(result.err).at(0), GetParam().message);
-    EXPECT_EQ(result.out, "");
+    expect_refused(GetParam());
     for (const sim::Exchange &exchange : simulator->exchanges()) {
         if (exchange.kind == sim::Exchange::Kind::BulkWrite) {
             EXPECT_EQ(exchange.bytes.size(), 2u) << "only identification requests";
@@ -140,20 +131,20 @@ TEST_P(Refusals, NameTheSlotAndSendNothingToTheModule)
 INSTANTIATE_TEST_SUITE_P(
     WrongSlotsAndFamilies, Refusals,
     ::testing::Values(
-        RefusalCase{{"read", "1", "A"}, 1, "vx40: card 1 slot A: ML12-16-24 has no inputs to read"},
-        RefusalCase{{"read", "1", "B"}, 1, "vx40: card 1 slot B is empty"},
-        RefusalCase{{"read", "1", "C"}, 1,
+        Refusal{{"read", "1", "A"}, 1, "vx40: card 1 slot A: ML12-16-24 has no inputs to read"},
+        Refusal{{"read", "1", "B"}, 1, "vx40: card 1 slot B is empty"},
+        Refusal{{"read", "1", "C"}, 1,
                     "vx40: card 1 slot C: an unknown module (01:10:24) has no inputs to read"},
-        RefusalCase{{"read", "1", "D"}, 1, "vx40: card 1 slot D: MQ32 has no inputs to read"},
-        RefusalCase{{"read", "1", "5"}, 1, "vx40: card 1 slot E: MR24-10 has no inputs to read"},
-        RefusalCase{{"read", "1", "h"}, 1, "vx40: card 1 slot H is empty"},
-        RefusalCase{{"read", "3", "A"}, 1, "vx40: card 3 not found: 2 cards found"},
-        RefusalCase{{"read", "1", "I"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'I'"},
-        RefusalCase{{"read", "1", "9"}, 2, "vx40: SLOT must be A to H or 1 to 8, not '9'"},
-        RefusalCase{{"read", "0", "A"}, 2, "vx40: CARD must be 1 to 4, not '0'"},
-        RefusalCase{{"read", "1"}, 2, "vx40: read needs CARD and SLOT"},
-        RefusalCase{{"read", "1", "A", "B"}, 2, "vx40: too many arguments for read: 'B'"},
-        RefusalCase{{"read", "1", "A", "--csv"}, 2,
+        Refusal{{"read", "1", "D"}, 1, "vx40: card 1 slot D: MQ32 has no inputs to read"},
+        Refusal{{"read", "1", "5"}, 1, "vx40: card 1 slot E: MR24-10 has no inputs to read"},
+        Refusal{{"read", "1", "h"}, 1, "vx40: card 1 slot H is empty"},
+        Refusal{{"read", "3", "A"}, 1, "vx40: card 3 not found: 2 cards found"},
+        Refusal{{"read", "1", "I"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'I'"},
+        Refusal{{"read", "1", "9"}, 2, "vx40: SLOT must be A to H or 1 to 8, not '9'"},
+        Refusal{{"read", "0", "A"}, 2, "vx40: CARD must be 1 to 4, not '0'"},
+        Refusal{{"read", "1"}, 2, "vx40: read needs CARD and SLOT"},
+        Refusal{{"read", "1", "A", "B"}, 2, "vx40: too many arguments for read: 'B'"},
+        Refusal{{"read", "1", "A", "--csv"}, 2,
                     "vx40: option '--csv' does not apply to 'read'"}));
 
 TEST_F(Read, AChannelMismatchIsTheLibrarysError)

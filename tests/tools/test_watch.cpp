@@ -122,38 +122,29 @@ TEST_F(Watch, ACardUnpluggedOnTheWayEndsWithTheError)
     expect_cards_closed();
 }
 
-struct WatchRefusal {
-    std::vector<std::string> arguments;
-    int exit_code;
-    const char *message;
-};
-
-class WatchRefusals : public Watch, public ::testing::WithParamInterface<WatchRefusal> {};
+class WatchRefusals : public Watch, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(WatchRefusals, TakeNoReading)
 {
     install("ML12-8-24,ML11-8-24");
-    const ToolResult result = run_tool(GetParam().arguments);
-    EXPECT_EQ(result.exit_code, GetParam().exit_code);
-    EXPECT_EQ(lines_of(result.err).at(0), GetParam().message);
-    EXPECT_EQ(result.out, "");
+    expect_refused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OptionsAndModules, WatchRefusals,
     ::testing::Values(
-        WatchRefusal{{"watch", "1", "B", "--interval", "0"}, 2,
+        Refusal{{"watch", "1", "B", "--interval", "0"}, 2,
                      "vx40: --interval takes a number from 1 to 3600000, not '0'"},
-        WatchRefusal{{"watch", "1", "B", "--interval", "3600001"}, 2,
+        Refusal{{"watch", "1", "B", "--interval", "3600001"}, 2,
                      "vx40: --interval takes a number from 1 to 3600000, not '3600001'"},
-        WatchRefusal{{"watch", "1", "B", "--count", "many"}, 2,
+        Refusal{{"watch", "1", "B", "--count", "many"}, 2,
                      "vx40: --count takes a number from 1 to 1000000000, not 'many'"},
-        WatchRefusal{{"watch", "1", "B", "--count"}, 2, "vx40: option '--count' needs a value"},
-        WatchRefusal{{"watch", "1", "B", "--json"}, 2,
+        Refusal{{"watch", "1", "B", "--count"}, 2, "vx40: option '--count' needs a value"},
+        Refusal{{"watch", "1", "B", "--json"}, 2,
                      "vx40: option '--json' does not apply to 'watch'"},
-        WatchRefusal{{"watch", "1", "A"}, 1, "vx40: card 1 slot A: ML12-8-24 has no inputs to read"},
-        WatchRefusal{{"watch", "1", "C"}, 1, "vx40: card 1 slot C is empty"},
-        WatchRefusal{{"watch", "1", "Z"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'Z'"}));
+        Refusal{{"watch", "1", "A"}, 1, "vx40: card 1 slot A: ML12-8-24 has no inputs to read"},
+        Refusal{{"watch", "1", "C"}, 1, "vx40: card 1 slot C is empty"},
+        Refusal{{"watch", "1", "Z"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'Z'"}));
 
 } // namespace
 } // namespace vx40::tool::test

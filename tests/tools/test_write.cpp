@@ -87,13 +87,7 @@ TEST_F(Write, TheCounterPresetAndConfiguration)
     EXPECT_EQ(simulator->output_word(2, 4), 0xFFFFFFFFu);
 }
 
-struct RefusedWrite {
-    std::vector<std::string> arguments;
-    int exit_code;
-    const char *message;
-};
-
-class RefusedWrites : public Write, public ::testing::WithParamInterface<RefusedWrite> {};
+class RefusedWrites : public Write, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedWrites, WriteNothing)
 {
@@ -101,10 +95,7 @@ TEST_P(RefusedWrites, WriteNothing)
     ASSERT_EQ(run_tool({"write", "1", "D", "0x5A"}).exit_code, 0);
     ASSERT_EQ(run_tool({"write", "2", "A", "1", "2", "3", "4"}).exit_code, 0);
     ASSERT_EQ(run_tool({"write", "2", "D", "77", "--config", "1"}).exit_code, 0);
-    const ToolResult result = run_tool(GetParam().arguments);
-    EXPECT_EQ(result.exit_code, GetParam().exit_code);
-    EXPECT_EQ(lines_of(result.err).at(0), GetParam().message);
-    EXPECT_EQ(result.out, "");
+    expect_refused(GetParam());
     EXPECT_EQ(simulator->output_word(1, 4), 0x5Au);
     EXPECT_EQ(simulator->analog_outputs(2, 1), (std::array<uint16_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(simulator->output_word(2, 4), 77u);
@@ -115,39 +106,39 @@ TEST_P(RefusedWrites, WriteNothing)
 INSTANTIATE_TEST_SUITE_P(
     ValuesThatDoNotFit, RefusedWrites,
     ::testing::Values(
-        RefusedWrite{{"write", "1", "D", "0x100"}, 2,
+        Refusal{{"write", "1", "D", "0x100"}, 2,
                      "vx40: VALUE '0x100' does not fit the 8 outputs of ML14-5: 0 to 0xFF"},
-        RefusedWrite{{"write", "1", "D", "-1"}, 2,
+        Refusal{{"write", "1", "D", "-1"}, 2,
                      "vx40: VALUE '-1' does not fit the 8 outputs of ML14-5: 0 to 0xFF"},
-        RefusedWrite{{"write", "1", "D", "1", "2"}, 2,
+        Refusal{{"write", "1", "D", "1", "2"}, 2,
                      "vx40: ML14-5 takes one VALUE, the word of its 8 outputs"},
-        RefusedWrite{{"write", "2", "A", "11V", "0", "0", "0"}, 2,
+        Refusal{{"write", "2", "A", "11V", "0", "0", "0"}, 2,
                      "vx40: '11V' is outside the range of MR24-10, 0 to 10 V"},
-        RefusedWrite{{"write", "2", "A", "0", "0", "0", "-0.1V"}, 2,
+        Refusal{{"write", "2", "A", "0", "0", "0", "-0.1V"}, 2,
                      "vx40: '-0.1V' is outside the range of MR24-10, 0 to 10 V"},
-        RefusedWrite{{"write", "2", "C", "3.9mA", "4mA", "4mA", "4mA"}, 2,
+        Refusal{{"write", "2", "C", "3.9mA", "4mA", "4mA", "4mA"}, 2,
                      "vx40: '3.9mA' is outside the range of MR26, 4 to 20 mA"},
-        RefusedWrite{{"write", "2", "A", "5mA", "0", "0", "0"}, 2,
+        Refusal{{"write", "2", "A", "5mA", "0", "0", "0"}, 2,
                      "vx40: '5mA': the outputs of MR24-10 take V"},
-        RefusedWrite{{"write", "2", "A", "4096", "0", "0", "0"}, 2,
+        Refusal{{"write", "2", "A", "4096", "0", "0", "0"}, 2,
                      "vx40: '4096' is neither a code 0 to 4095 nor a value in V"},
-        RefusedWrite{{"write", "2", "A", "1", "2", "3"}, 2,
+        Refusal{{"write", "2", "A", "1", "2", "3"}, 2,
                      "vx40: MR24-10 takes four VALUEs, outputs 1 to 4; 3 given"},
-        RefusedWrite{{"write", "2", "D", "0x100000000"}, 2,
+        Refusal{{"write", "2", "D", "0x100000000"}, 2,
                      "vx40: VALUE '0x100000000' is no counter preset: 0 to 0xFFFFFFFF"},
-        RefusedWrite{{"write", "2", "D", "5", "--config", "256"}, 2,
+        Refusal{{"write", "2", "D", "5", "--config", "256"}, 2,
                      "vx40: --config takes a byte, 0 to 255, not '256'"},
-        RefusedWrite{{"write", "1", "D", "1", "--config", "1"}, 2,
+        Refusal{{"write", "1", "D", "1", "--config", "1"}, 2,
                      "vx40: --config is for the MQ31 counter; card 1 slot D holds ML14-5"},
-        RefusedWrite{{"write", "1", "D"}, 2, "vx40: write needs CARD, SLOT and VALUE"},
-        RefusedWrite{{"write", "1", "J", "1"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'J'"},
-        RefusedWrite{{"write", "1", "G", "1"}, 1,
+        Refusal{{"write", "1", "D"}, 2, "vx40: write needs CARD, SLOT and VALUE"},
+        Refusal{{"write", "1", "J", "1"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'J'"},
+        Refusal{{"write", "1", "G", "1"}, 1,
                      "vx40: card 1 slot G: ML11-16-24 has no outputs to write"},
-        RefusedWrite{{"write", "1", "H", "1"}, 1,
+        Refusal{{"write", "1", "H", "1"}, 1,
                      "vx40: card 1 slot H: MQ32 has no outputs to write"},
-        RefusedWrite{{"write", "2", "E", "1", "2", "3", "4"}, 1,
+        Refusal{{"write", "2", "E", "1", "2", "3", "4"}, 1,
                      "vx40: card 2 slot E: MR21-20 has no outputs to write"},
-        RefusedWrite{{"write", "2", "F", "1"}, 1, "vx40: card 2 slot F is empty"}));
+        Refusal{{"write", "2", "F", "1"}, 1, "vx40: card 2 slot F is empty"}));
 
 TEST_F(Write, AnUnpluggedCardIsRefused)
 {

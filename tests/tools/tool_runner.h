@@ -36,6 +36,25 @@ inline ToolResult run_tool(std::vector<std::string> arguments, WaitHook wait = {
     return {exit_code, out.str(), err.str()};
 }
 
+// A command line that the tool turns away: its exit code and the first line
+// of its message; nothing goes to the output.
+struct Refusal {
+    std::vector<std::string> arguments;
+    int exit_code;
+    const char *message;
+};
+
+inline std::vector<std::string> lines_of(const std::string &text);
+
+inline void expect_refused(const Refusal &refusal)
+{
+    const ToolResult result = run_tool(refusal.arguments);
+    EXPECT_EQ(result.exit_code, refusal.exit_code);
+    const auto message = lines_of(result.err);
+    EXPECT_EQ(message.empty() ? "" : message[0], refusal.message);
+    EXPECT_EQ(result.out, "");
+}
+
 inline std::vector<std::string> lines_of(const std::string &text)
 {
     std::vector<std::string> lines;

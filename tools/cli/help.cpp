@@ -90,7 +90,8 @@ constexpr std::string_view kWatchHelp = R"(Usage: vx40 watch CARD SLOT [--interv
 
 Reads the module in the slot (any module that 'vx40 read' reads) at a fixed
 interval and prints one timestamped line per reading (local time, ISO 8601
-with milliseconds), until Ctrl-C or N readings.
+with milliseconds), until Ctrl-C or N readings. Text rows show analog values
+to four decimals; --csv gives every code and value in full.
 
   --interval MS   milliseconds between readings, 1 to 3600000 (default 500)
   --count N       stop after N readings

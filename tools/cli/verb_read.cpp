@@ -1,4 +1,5 @@
 // vx40 read CARD SLOT: one reading of the module's inputs.
+#include "failures.h"
 #include "module_io.h"
 #include "numbers.h"
 #include "operands.h"
@@ -16,7 +17,7 @@ int read_verb(const Command &command, Environment &environment)
     const Reading reading = read_module(module);
     if (!command.json) {
         environment.out << module_heading(module) << "\n" << reading_text(reading);
-        return 0;
+        return kExitSuccess;
     }
     JsonWriter json;
     json.begin_object()
@@ -27,7 +28,7 @@ int read_verb(const Command &command, Environment &environment)
     reading_json(json, reading);
     json.end_object();
     environment.out << json.text() << "\n";
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace vx40::tool

@@ -58,7 +58,7 @@ int watch_verb(const Command &command, Environment &environment)
         if (!environment.wait_until(deadline))
             break;
     }
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace vx40::tool

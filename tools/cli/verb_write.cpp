@@ -50,32 +50,34 @@ int write_digital_word(const Command &command, const SlotModule &module, int lin
     const uint64_t max = (1u << lines) - 1;
     const auto word = parse_unsigned(command.operands[2], max);
     if (!word)
-        throw UsageError(printf_string("VALUE '%s' does not fit the %d outputs of %s: 0 to 0x%llX",
+        throw UsageError(printf_string("VALUE '%s' does not fit the %d outputs of %s: 0 to 0x%X",
                                        command.operands[2].c_str(), lines, module.model.c_str(),
-                                       static_cast<unsigned long long>(max)));
+                                       static_cast<unsigned>(max)));
     write_digital(module, static_cast<uint16_t>(*word));
     environment.out << module.place() << ": " << module.model << " outputs set to "
                     << printf_string(lines > 8 ? "0x%04X" : "0x%02X", static_cast<unsigned>(*word))
                     << "\n";
-    return 0;
+    return kExitSuccess;
 }
 
 int write_analog_outputs(const Command &command, const SlotModule &module,
                          const AnalogScale &scale, Environment &environment)
 {
     if (command.operands.size() != 2 + kAnalogOutputs)
-        throw UsageError(printf_string("%s takes four VALUEs, outputs 1 to 4; %zu given",
-                                       module.model.c_str(), command.operands.size() - 2));
+        throw UsageError(printf_string("%s takes four VALUEs, outputs 1 to 4; %u given",
+                                       module.model.c_str(),
+                                       static_cast<unsigned>(command.operands.size() - 2)));
     std::array<uint16_t, kAnalogOutputs> codes{};
     for (std::size_t i = 0; i < codes.size(); ++i)
         codes[i] = analog_code(command.operands[2 + i], module, scale);
     write_analog(module, codes);
     environment.out << module.place() << ": " << module.model << " outputs set\n";
     for (std::size_t i = 0; i < codes.size(); ++i)
-        environment.out << printf_string("S%zu  %4u  %s %s\n", i + 1, unsigned{codes[i]},
+        environment.out << printf_string("S%u  %4u  %s %s\n", static_cast<unsigned>(i + 1),
+                                         unsigned{codes[i]},
                                          format_value(scale.value_of(codes[i])).c_str(),
                                          unit_symbol(scale.unit));
-    return 0;
+    return kExitSuccess;
 }
 
 int write_counter(const Command &command, const SlotModule &module, Environment &environment)
@@ -98,7 +100,7 @@ int write_counter(const Command &command, const SlotModule &module, Environment 
         write_counter_preset(module, static_cast<uint32_t>(*preset));
         environment.out << module.place() << ": MQ31 counter preset to " << *preset << "\n";
     }
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace
