@@ -41,4 +41,6 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {50, "VX40_MQ31_ReadIRQ"},
     {51, "VX40_MQ31_ReadValue"},
     {66, "VX40_SetDriver"},
+    {67, "VX40_AddUsbId"},
+    {68, "VX40_LastOpenFailure"},
 };
