@@ -194,6 +194,11 @@
       (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
-    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))
+    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \
+    /* Adds a USB id under which the platform's driver looks for cards (Linux). */        \
+    X(67, int, VX40_AddUsbId, (uint16_t Vendor, uint16_t Product))                        \
+    /* Why the calling thread's last probing could not open a card it found (Linux):   */ \
+    /* a system code, 0 for none; its device node goes to Device (NUL-terminated).     */ \
+    X(68, uint32_t, VX40_LastOpenFailure, (char *Device, uint32_t DeviceSize))
 
 #endif

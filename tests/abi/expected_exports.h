@@ -70,4 +70,6 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {63, "VX40_ML15_Set16Sorties"},
     {64, "VX40_ML15_Set8Sorties"},
     {66, "VX40_SetDriver"},
+    {67, "VX40_AddUsbId"},
+    {68, "VX40_LastOpenFailure"},
 };
