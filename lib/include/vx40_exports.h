@@ -199,6 +199,12 @@
     X(67, int, VX40_AddUsbId, (uint16_t Vendor, uint16_t Product))                        \
     /* Why the calling thread's last probing could not open a card it found (Linux):   */ \
     /* a system code, 0 for none; its device node goes to Device (NUL-terminated).     */ \
-    X(68, uint32_t, VX40_LastOpenFailure, (char *Device, uint32_t DeviceSize))
+    X(68, uint32_t, VX40_LastOpenFailure, (char *Device, uint32_t DeviceSize))            \
+    /* The name of a library error code ("ERR_MODULE_TYPE"), NULL for any other code; */  \
+    /* sets no error. */                                                                  \
+    X(69, const char *, VX40_ErrorName, (uint32_t Code))                                  \
+    /* The one-line message of a library error code, NULL for any other code; sets no  */ \
+    /* error. */                                                                          \
+    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))
 
 #endif

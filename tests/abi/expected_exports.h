@@ -72,4 +72,6 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {66, "VX40_SetDriver"},
     {67, "VX40_AddUsbId"},
     {68, "VX40_LastOpenFailure"},
+    {69, "VX40_ErrorName"},
+    {70, "VX40_ErrorMessage"},
 };
