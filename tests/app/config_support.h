@@ -47,9 +47,13 @@ public:
         file_requests.push_back(request);
         if (file_answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = file_answers.front();
+        // Taken apart so that GCC's optimiser sees every path initialise the string.
+        const bool confirmed = file_answers.front().has_value();
+        const QString path = file_answers.front().value_or(QString());
         file_answers.pop_front();
-        return answer;
+        if (!confirmed)
+            return std::nullopt;
+        return path;
     }
     bool shell_open(const QString &target) override
     {
