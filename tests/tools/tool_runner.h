@@ -2,6 +2,8 @@
 // driver the test has installed (or the rack of --simulate).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -36,6 +38,15 @@ inline ToolResult run_tool(std::vector<std::string> arguments, WaitHook wait = {
     return {exit_code, out.str(), err.str()};
 }
 
+inline std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // A command line that the tool turns away: its exit code and the first line
 // of its message; nothing goes to the output.
 struct Refusal {
@@ -44,8 +55,6 @@ struct Refusal {
     const char *message;
 };
 
-inline std::vector<std::string> lines_of(const std::string &text);
-
 inline void expect_refused(const Refusal &refusal)
 {
     const ToolResult result = run_tool(refusal.arguments);
@@ -53,15 +62,6 @@ inline void expect_refused(const Refusal &refusal)
     const auto message = lines_of(result.err);
     EXPECT_EQ(message.empty() ? "" : message[0], refusal.message);
     EXPECT_EQ(result.out, "");
-}
-
-inline std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace vx40::tool::test
