@@ -3,10 +3,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expected_exports.h"
@@ -55,10 +60,47 @@ TEST(ExportTable, WindowsDefinitionFileListsTheTable)
     EXPECT_EQ(listed, expected_exports());
 }
 
+// A one-card driver that counts what the library does on the way out.
+struct UnloadWitness {
+    std::vector<uint8_t> vendor_data;
+    int closes = 0;
+    std::atomic<int> polls{0};
+
+    UnloadWitness &operator=(const UnloadWitness &) = delete;
+    void reset()
+    {
+        vendor_data.clear();
+        closes = 0;
+        polls = 0;
+    }
+};
+UnloadWitness witness;
+
+uintptr_t witness_open(void *, const char *name)
+{
+    return std::string(name) == "\\\\.\\Ezusb-0" ? 7 : 0;
+}
+
+uint32_t witness_ioctl(void *, uintptr_t, uint32_t code, const void *in, uint32_t in_size, void *,
+                       uint32_t, uint32_t *transferred)
+{
+    if (code == VX40_IOCTL_VENDOR_REQUEST && in_size == 10)
+        witness.vendor_data.push_back(static_cast<const uint8_t *>(in)[9]);
+    *transferred = 0;
+    return 0;
+}
+
+uint32_t witness_close(void *, uintptr_t)
+{
+    ++witness.closes;
+    return 0;
+}
+
 class SharedLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        witness.reset();
         handle = dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
     }
@@ -84,33 +126,6 @@ TEST_F(SharedLibrary, ResolvesEveryExportByName)
     EXPECT_EQ(dlsym(handle, "_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
 }
 
-// A one-card driver that counts what the library does on the way out.
-struct UnloadWitness {
-    std::vector<uint8_t> vendor_data;
-    int closes = 0;
-};
-UnloadWitness witness;
-
-uintptr_t witness_open(void *, const char *name)
-{
-    return std::string(name) == "\\\\.\\Ezusb-0" ? 7 : 0;
-}
-
-uint32_t witness_ioctl(void *, uintptr_t, uint32_t code, const void *in, uint32_t in_size, void *,
-                       uint32_t, uint32_t *transferred)
-{
-    if (code == VX40_IOCTL_VENDOR_REQUEST && in_size == 10)
-        witness.vendor_data.push_back(static_cast<const uint8_t *>(in)[9]);
-    *transferred = 0;
-    return 0;
-}
-
-uint32_t witness_close(void *, uintptr_t)
-{
-    ++witness.closes;
-    return 0;
-}
-
 TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
 {
     const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
@@ -123,6 +138,54 @@ TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
     EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
     EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(witness.closes, 1);
+}
+
+void witness_poll(VX40_PollRecord) { ++witness.polls; }
+
+// Threads of the process. A thread started and joined first lets a
+// sanitizer's runtime start its own helper thread before the count.
+std::size_t thread_count()
+{
+    std::thread([] {}).join();
+    const std::filesystem::path tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(tasks),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// A polling thread must never be left running code of an unloaded library.
+TEST_F(SharedLibrary, UnloadEndsThePollingThreads)
+{
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
+    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    uint8_t count = 0;
+    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
+    auto *timer = symbol<int(uint8_t, VX40_PollCallback, uint32_t)>("VX40_Timer");
+    const std::size_t threads = thread_count();
+    ASSERT_EQ(timer(1, witness_poll, 1), 1);
+    while (witness.polls < 3)
+        std::this_thread::yield();
+    ASSERT_EQ(dlclose(handle), 0);
+    handle = nullptr;
+    EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+    EXPECT_EQ(thread_count(), threads); // the polling thread has ended
+    EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
+}
+
+TEST_F(SharedLibrary, UnloadDoesNotWaitForAPeriodToEnd)
+{
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
+    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    uint8_t count = 0;
+    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
+    auto *timer = symbol<int(uint8_t, VX40_PollCallback, uint32_t)>("VX40_Timer");
+    const std::size_t threads = thread_count();
+    ASSERT_EQ(timer(1, witness_poll, 3600 * 1000), 1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(dlclose(handle), 0);
+    handle = nullptr;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(thread_count(), threads);
+    EXPECT_EQ(witness.polls, 0);
 }
 
 } // namespace
