@@ -1,8 +1,10 @@
 // The platform's own driver on Linux, through libusb, on cards of an
 // emulated USB bus: finding, numbering, opening, transfers, faults.
 #include <linux/capability.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -210,6 +212,25 @@ TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
                                         cpu_reset(2, 0), device_close(2)}));
     // Released, the card opens again.
     EXPECT_EQ(open_cards(), 2);
+}
+
+TEST_F(UsbCards, ProgramThatEndsWithTheCardOpenResetsAndClosesIt)
+{
+    plug_rack("ML11-16-24");
+    // The program's calls reach the emulation of this process.
+    const char *program = VX40_EXIT_WITH_CARD_OPEN;
+    char *const arguments[] = {const_cast<char *>(program), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program, nullptr, nullptr, arguments, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto log = exchanges();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(std::vector(log.end() - 5, log.end()),
+              (std::vector{cpu_reset(1, 1), cpu_reset(1, 0), cpu_reset(1, 1), cpu_reset(1, 0),
+                           device_close(1)}));
 }
 
 TEST_F(UsbCards, UnpluggedCardFailsWithNoDeviceAndStillCloses)
