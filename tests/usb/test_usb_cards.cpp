@@ -82,18 +82,6 @@ protected:
         usb = std::make_unique<EmulatedUsb>(*simulator);
     }
 
-    // Opens the cards and identifies each; the log starts empty afterwards.
-    uint8_t open_cards()
-    {
-        uint8_t count = 0;
-        EXPECT_EQ(VX40_OpenDevices(&count), 1) << std::hex << VX40_errors();
-        ModuleInfo info;
-        for (uint8_t card = 1; card <= count; ++card)
-            EXPECT_EQ(VX40_GetInfosModule(card, 0, &info), 1) << std::hex << VX40_errors();
-        simulator->clear_exchanges();
-        return count;
-    }
-
     std::string model_in_slot_a(uint8_t card)
     {
         ModuleInfo info;
@@ -156,7 +144,7 @@ TEST_F(UsbCards, OpensTheFx2CardAndIdentifiesItByteForByte)
 TEST_F(UsbCards, ImmediateDigitalReadGivesTheComplementOfTheInputs)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     simulator->hold_inputs(1, 1, 0x1234);
     uint16_t value = 0;
     ASSERT_EQ(VX40_ML11_16Entrees(1, 1, &value), 1) << std::hex << VX40_errors();
@@ -171,7 +159,7 @@ TEST_F(UsbCards, ImmediateDigitalReadGivesTheComplementOfTheInputs)
 TEST_F(UsbCards, AnalogReadGivesTheEightCodes)
 {
     plug_rack("ML11-16-24,MR21-20");
-    open_cards();
+    open_and_identify();
     const std::array<uint16_t, 8> held{0, 1, 0x7FF, 0x800, 0xFFE, 0xFFF, 0x123, 0xABC};
     simulator->hold_analog_inputs(1, 2, held);
     std::array<uint16_t, 8> codes{};
@@ -186,7 +174,7 @@ TEST_F(UsbCards, AnalogReadGivesTheEightCodes)
 TEST_F(UsbCards, FrameCycleCarriesRecordsOutAndTheAnswerBack)
 {
     plug_rack("ML11-16-24,ML12-16-24");
-    open_cards();
+    open_and_identify();
     simulator->hold_inputs(1, 1, 0x1234);
     Bytes frame(2 * core::kRecordSize + 1);
     core::put_record(&frame[0], core::record_header(2, 0, core::kWrite), 0xA5C3);
@@ -202,7 +190,7 @@ TEST_F(UsbCards, FrameCycleCarriesRecordsOutAndTheAnswerBack)
 TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
 {
     plug_rack("ML11-16-24;MR21-20");
-    ASSERT_EQ(open_cards(), 2);
+    ASSERT_EQ(open_and_identify(), 2);
     ASSERT_EQ(VX40_CloseDevice(1), 1);
     EXPECT_EQ(exchanges(), (std::vector{cpu_reset(1, 1), cpu_reset(1, 0), device_close(1)}));
 
@@ -211,7 +199,7 @@ TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
     EXPECT_EQ(exchanges(), (std::vector{cpu_reset(2, 1), cpu_reset(2, 0), cpu_reset(2, 1),
                                         cpu_reset(2, 0), device_close(2)}));
     // Released, the card opens again.
-    EXPECT_EQ(open_cards(), 2);
+    EXPECT_EQ(open_and_identify(), 2);
 }
 
 TEST_F(UsbCards, ProgramThatEndsWithTheCardOpenResetsAndClosesIt)
@@ -236,7 +224,7 @@ TEST_F(UsbCards, ProgramThatEndsWithTheCardOpenResetsAndClosesIt)
 TEST_F(UsbCards, UnpluggedCardFailsWithNoDeviceAndStillCloses)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     usb->unplug(0);
     EXPECT_EQ(write_endpoint(2, {0x02, 0x00}), static_cast<uint32_t>(ENODEV));
     Bytes answer(64);
@@ -307,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UsbCards, ReadFromACardThatNeverAnswersTimesOut)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     Bytes answer(64);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(read_endpoint(4, answer), static_cast<uint32_t>(ETIMEDOUT));
@@ -329,7 +317,7 @@ class UsbFaults : public UsbCards, public ::testing::WithParamInterface<FaultCas
 TEST_P(UsbFaults, ReachTheCallerAsSystemCodes)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     simulator->fail_next_read(1, GetParam().card_fault);
     ASSERT_EQ(write_endpoint(2, {0x02, 0x00}), 0u);
     Bytes answer(64);
@@ -345,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UsbCards, AnswerLongerThanTheBufferOverflows)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     ASSERT_EQ(write_endpoint(2, {0x02, 0x00}), 0u);
     Bytes answer(4);
     EXPECT_EQ(read_endpoint(5, answer), static_cast<uint32_t>(EOVERFLOW));
@@ -366,7 +354,7 @@ class UsbRefusedControls : public UsbCards, public ::testing::WithParamInterface
 TEST_P(UsbRefusedControls, FailWithAClearCodeAndSendNothing)
 {
     plug_rack("ML11-16-24");
-    open_cards();
+    open_and_identify();
     Bytes out(GetParam().out_size);
     EXPECT_EQ(platform_ioctl(GetParam().code, GetParam().in, out), GetParam().system_code);
     EXPECT_TRUE(exchanges().empty());
