@@ -54,6 +54,7 @@ extern "C" VX40_API int VX40_CALL VX40_RawInport(uint8_t CardNumber, uint8_t Slo
     if (!card_is_open(CardNumber))
         return fail(ERR_TRANSFER);
     uint8_t *answer = card_buffers(CardNumber).ReadFrame;
+    forget_frame_answer(CardNumber);
     uint32_t received = 0;
     if (!read_endpoint(CardNumber, VX40_PIPE_ANSWERS, answer, kAnswerSize, received))
         return fail(ERR_TRANSFER);

@@ -54,6 +54,7 @@ bool read_analog_inputs(uint8_t card, uint8_t slot, uint16_t *codes)
         return fail(ERR_WRITE);
     core::empty_write_frame(card);
 
+    core::forget_frame_answer(card);
     uint32_t received = 0;
     if (!core::read_endpoint(card, VX40_PIPE_ANSWERS, buffers.ReadFrame, kAnswerSize, received))
         return fail(ERR_TRANSFER);

@@ -5,31 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "every_model_rack.h"
 #include "sim_fixture.h"
 
 namespace vx40::test {
 namespace {
-
-// Every model of the catalogue, plus ML13 and ML14 with unusual channel codes
-// and an ML11 that is neither variant.
-const char *const kEveryModel[3][8] = {
-    {"ML11-16-24", "ML11-8-24", "ML12-16-24", "ML12-8-24", "ML13-24", "ML14-5", "ML15-8-24",
-     "ML15-16-24"},
-    {"MR21-20", "MR22-05", "MR23", "MR24-10", "MR25-20", "MR26", "MR27", "MQ31"},
-    {"MQ32", "MQ33", "MQ34", "Vide", "03:16:24", "04:08:05", "01:00:24", "05:00:24"},
-};
-
-std::string every_model_rack()
-{
-    std::string rack;
-    for (const auto &card : kEveryModel) {
-        for (const char *slot : card)
-            rack += std::string(slot) + ',';
-        rack.back() = ';';
-    }
-    rack.pop_back();
-    return rack;
-}
 
 using Call = std::function<int(uint8_t card, uint8_t slot)>;
 
@@ -101,7 +81,7 @@ protected:
     // The first slot that the export accepts.
     std::pair<uint8_t, uint8_t> accepted_slot() const
     {
-        for (uint8_t card = 1; card <= 3; ++card)
+        for (uint8_t card = 1; card <= kEveryModelCards; ++card)
             for (uint8_t slot = 1; slot <= 8; ++slot)
                 if (accepts(card, slot))
                     return {card, slot};
@@ -111,15 +91,13 @@ protected:
 
     bool accepts(uint8_t card, uint8_t slot) const
     {
-        const auto &accepted = GetParam().accepts;
-        return std::find(accepted.begin(), accepted.end(), kEveryModel[card - 1][slot - 1]) !=
-               accepted.end();
+        return slot_holds(card, slot, GetParam().accepts);
     }
 };
 
 TEST_P(ImmediateModuleExport, AcceptsExactlyItsModelAndVariant)
 {
-    for (uint8_t card = 1; card <= 3; ++card) {
+    for (uint8_t card = 1; card <= kEveryModelCards; ++card) {
         for (uint8_t slot = 1; slot <= 8; ++slot) {
             SCOPED_TRACE(kEveryModel[card - 1][slot - 1]);
             simulator->clear_exchanges();

@@ -88,6 +88,7 @@ protected:
             core::card_record(card) = core::CardRecord{};
             core::card_buffers(card).WriteFrameLength = 0;
             core::card_buffers(card).ReadFrameExpected = 0;
+            core::card_buffers(card).ReadFrameAnswerLength = 0;
         }
     }
 
