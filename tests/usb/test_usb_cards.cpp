@@ -169,22 +169,24 @@ TEST_F(UsbCards, AnalogReadGivesTheEightCodes)
               (std::vector{bulk_write(1, 2, {core::immediate_header(2, 0, core::kReadRequest)})}));
 }
 
-// Frame mode at the level of the transfers: one frame out on pipe 2, its
-// answer back on pipe 4.
-TEST_F(UsbCards, FrameCycleCarriesRecordsOutAndTheAnswerBack)
+TEST_F(UsbCards, FrameCycleCarriesTheRecordsOutAndTheAnswersBack)
 {
     plug_rack("ML11-16-24,ML12-16-24");
     open_and_identify();
     simulator->hold_inputs(1, 1, 0x1234);
-    Bytes frame(2 * core::kRecordSize + 1);
-    core::put_record(&frame[0], core::record_header(2, 0, core::kWrite), 0xA5C3);
-    core::put_record(&frame[core::kRecordSize], core::record_header(1, 0, core::kReadRequest), 0);
-    frame.back() = 0x03;
-    ASSERT_EQ(write_endpoint(2, frame), 0u);
-    Bytes answer(64);
-    ASSERT_EQ(read_endpoint(4, answer), 0u);
-    EXPECT_EQ(answer, (Bytes{0x01, 0x34, 0x12, 0x00, 0x00}));
+    VX40_ResetWriteTrame(1);
+    VX40_ResetReadTrame(1);
+    ASSERT_EQ(VX40_ML12_Set16Sorties(1, 2, 0xA5C3), 1);
+    ASSERT_EQ(VX40_ML11_SetRecover(1, 1), 1);
+    ASSERT_EQ(VX40_Transmit(1), 1) << std::hex << VX40_errors();
+    ASSERT_EQ(VX40_Receive(1), 1) << std::hex << VX40_errors();
+    uint16_t inputs = 0;
+    ASSERT_EQ(VX40_ML11_Get16Entrees(1, 1, &inputs), 1) << std::hex << VX40_errors();
+    EXPECT_EQ(inputs, 0x1234);
     EXPECT_EQ(simulator->output_word(1, 2), 0xA5C3u);
+    EXPECT_EQ(exchanges(),
+              (std::vector{bulk_write(1, 2, {0x10, 0xC3, 0xA5, 0, 0, 0x01, 0, 0, 0, 0, 0x03}),
+                           bulk_read(1, 4, {0x01, 0x34, 0x12, 0, 0})}));
 }
 
 TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
