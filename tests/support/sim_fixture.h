@@ -56,6 +56,13 @@ protected:
     uint8_t open_rack(std::string_view rack)
     {
         use_rack(rack);
+        return open_and_identify();
+    }
+
+    // Opens the cards of the driver in place and identifies each; the log
+    // starts empty afterwards.
+    uint8_t open_and_identify()
+    {
         uint8_t count = 0;
         EXPECT_EQ(VX40_OpenDevices(&count), 1) << std::hex << VX40_errors();
         ModuleInfo info;
