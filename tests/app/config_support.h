@@ -47,8 +47,10 @@ public:
         file_requests.push_back(request);
         if (file_answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = file_answers.front();
+        const QString answer = file_answers.front();
         file_answers.pop_front();
+        if (answer.isEmpty())
+            return std::nullopt;
         return answer;
     }
     bool shell_open(const QString &target) override
@@ -71,7 +73,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<OpenFileRequest> file_requests;
-    std::deque<std::optional<QString>> file_answers; // empty: cancel
+    std::deque<QString> file_answers; // the paths chosen; an empty one (or none left) cancels
     std::vector<QString> shell_targets;
     bool shell_answer = true;
     std::vector<Beep> beeps;
