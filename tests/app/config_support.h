@@ -47,13 +47,11 @@ public:
         file_requests.push_back(request);
         if (file_answers.empty())
             return std::nullopt;
-        // Taken apart so that GCC's optimiser sees every path initialise the string.
-        const bool confirmed = file_answers.front().has_value();
-        const QString path = file_answers.front().value_or(QString());
+        const QString answer = file_answers.front();
         file_answers.pop_front();
-        if (!confirmed)
+        if (answer.isEmpty())
             return std::nullopt;
-        return path;
+        return answer;
     }
     bool shell_open(const QString &target) override
     {
@@ -75,7 +73,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<OpenFileRequest> file_requests;
-    std::deque<std::optional<QString>> file_answers; // empty: cancel
+    std::deque<QString> file_answers; // the paths chosen; an empty one (or none left) cancels
     std::vector<QString> shell_targets;
     bool shell_answer = true;
     std::vector<Beep> beeps;
