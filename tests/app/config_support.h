@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "card_table.h"
+#include "fresh_library.h"
 #include "dialog.h"
 #include "environment.h"
 #include "vx40.h"
@@ -123,13 +123,13 @@ struct TestEnvironment {
 // starts as in a freshly loaded library.
 class SimulatedRack {
 public:
-    SimulatedRack() { forget_cards(); }
+    SimulatedRack() { vx40::test::forget_cards(); }
     explicit SimulatedRack(std::string_view rack) : SimulatedRack() { use(rack); }
     ~SimulatedRack()
     {
         simulator.reset();
         VX40_SetDriver(nullptr);
-        forget_cards();
+        vx40::test::forget_cards();
     }
     SimulatedRack(const SimulatedRack &) = delete;
     SimulatedRack &operator=(const SimulatedRack &) = delete;
@@ -148,15 +148,6 @@ public:
             if (exchange.kind == kind)
                 found.push_back(exchange);
         return found;
-    }
-
-    static void forget_cards()
-    {
-        for (uint8_t card = 1; card <= core::kMaxCards; ++card) {
-            core::card_record(card) = core::CardRecord{};
-            core::card_buffers(card).WriteFrameLength = 0;
-            core::card_buffers(card).ReadFrameExpected = 0;
-        }
     }
 
     std::unique_ptr<sim::Simulator> simulator;
