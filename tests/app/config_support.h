@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "card_table.h"
+#include "polling.h"
 #include "dialog.h"
 #include "environment.h"
 #include "vx40.h"
@@ -152,11 +153,9 @@ public:
 
     static void forget_cards()
     {
-        for (uint8_t card = 1; card <= core::kMaxCards; ++card) {
-            core::card_record(card) = core::CardRecord{};
-            core::card_buffers(card).WriteFrameLength = 0;
-            core::card_buffers(card).ReadFrameExpected = 0;
-        }
+        core::end_polling_threads();
+        for (uint8_t card = 1; card <= core::kMaxCards; ++card)
+            core::forget_card(card);
     }
 
     std::unique_ptr<sim::Simulator> simulator;
