@@ -201,6 +201,17 @@
     X(65, uint32_t, VX40_wait_interrupt, (void *PollingBlock))                            \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
-    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))
+    X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \
+    /* Adds a USB id under which the platform's driver looks for cards (Linux). */        \
+    X(67, int, VX40_AddUsbId, (uint16_t Vendor, uint16_t Product))                        \
+    /* Why the calling thread's last probing could not open a card it found (Linux):   */ \
+    /* a system code, 0 for none; its device node goes to Device (NUL-terminated).     */ \
+    X(68, uint32_t, VX40_LastOpenFailure, (char *Device, uint32_t DeviceSize))            \
+    /* The name of a library error code ("ERR_MODULE_TYPE"), NULL for any other code; */  \
+    /* sets no error. */                                                                  \
+    X(69, const char *, VX40_ErrorName, (uint32_t Code))                                  \
+    /* The one-line message of a library error code, NULL for any other code; sets no  */ \
+    /* error. */                                                                          \
+    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))
 
 #endif

@@ -73,4 +73,8 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {64, "VX40_ML15_Set8Sorties"},
     {65, "VX40_wait_interrupt"},
     {66, "VX40_SetDriver"},
+    {67, "VX40_AddUsbId"},
+    {68, "VX40_LastOpenFailure"},
+    {69, "VX40_ErrorName"},
+    {70, "VX40_ErrorMessage"},
 };
