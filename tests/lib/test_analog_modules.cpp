@@ -35,20 +35,36 @@ protected:
                                            0x7777, 0x7777}; }
 };
 
-TEST_F(AnalogModules, ReadSendsTheHeaderAloneAndDecodesEveryChannel)
+struct AnalogReadCase {
+    const char *name;
+    int (*read)(uint8_t, uint8_t, uint16_t *);
+    uint8_t slot;
+    uint8_t request; // the header byte alone
+};
+
+void PrintTo(const AnalogReadCase &c, std::ostream *os) { *os << c.name; }
+
+class AnalogRead : public AnalogModules, public ::testing::WithParamInterface<AnalogReadCase> {};
+
+TEST_P(AnalogRead, SendsTheHeaderAloneAndDecodesEveryChannel)
 {
+    const AnalogReadCase c = GetParam();
     const Codes held{0xABC, 0x001, 0x100, 0xFFF, 0x800, 0x07F, 0x555, 0x000};
-    simulator->hold_analog_inputs(1, 5, held);
+    simulator->hold_analog_inputs(1, c.slot, held);
     Codes codes{};
-    ASSERT_EQ(VX40_MR27_Entrees(1, 5, codes.data()), 1) << std::hex << VX40_errors();
+    ASSERT_EQ(c.read(1, c.slot, codes.data()), 1) << std::hex << VX40_errors();
     EXPECT_EQ(codes, held);
-    EXPECT_EQ(exchanges(),
-              (std::vector{bulk_write(1, 2, {0xC1}), bulk_read(1, 4, [&] {
-                               Bytes answer = analog_answer(held);
-                               answer[0] = 0xC1; // the card echoes the request
-                               return answer;
-                           }())}));
+    Bytes answer = analog_answer(held);
+    answer[0] = c.request; // the card echoes the request
+    EXPECT_EQ(exchanges(), (std::vector{bulk_write(1, 2, {c.request}), bulk_read(1, 4, answer)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, AnalogRead,
+                         ::testing::Values(AnalogReadCase{"MR21", VX40_MR21_Entrees, 1, 0x81},
+                                           AnalogReadCase{"MR23", VX40_MR23_Entrees, 3, 0xA1},
+                                           AnalogReadCase{"MR22", VX40_MR22_Entrees, 4, 0xB1},
+                                           AnalogReadCase{"MR27", VX40_MR27_Entrees, 5, 0xC1}),
+                         CaseName());
 
 TEST_F(AnalogModules, FirstPairGivesChannelOne)
 {

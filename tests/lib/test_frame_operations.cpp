@@ -223,6 +223,164 @@ TEST_P(FrameModuleExport, FullFrameOrMissingAnswerChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Modules, FrameModuleExport, ::testing::ValuesIn(kFrameExports),
                          CaseName());
 
+// The record each queuing export appends, on the rack of every model.
+struct RecordCase {
+    const char *name;
+    std::function<int()> queue;
+    uint8_t card;
+    Bytes record;
+    uint8_t expected_answers; // added to ReadFrameExpected
+};
+
+void PrintTo(const RecordCase &c, std::ostream *os) { *os << c.name; }
+
+template <typename Value>
+std::function<int()> queue_value(int (*function)(uint8_t, uint8_t, Value), uint8_t card,
+                                 uint8_t slot, Value value)
+{
+    return [=] { return function(card, slot, value); };
+}
+
+std::function<int()> queue_pair(int (*function)(uint8_t, uint8_t, uint8_t, uint8_t,
+                                                const uint16_t *),
+                                uint8_t card, uint8_t slot, uint8_t first, uint8_t second)
+{
+    return [=] {
+        const uint16_t codes[2] = {0x0ABC, 0xF123};
+        return function(card, slot, first, second, codes);
+    };
+}
+
+std::function<int()> request_pair(int (*function)(uint8_t, uint8_t, uint8_t, uint8_t),
+                                  uint8_t card, uint8_t slot, uint8_t first, uint8_t second)
+{
+    return [=] { return function(card, slot, first, second); };
+}
+
+std::function<int()> request(int (*function)(uint8_t, uint8_t), uint8_t card, uint8_t slot)
+{
+    return [=] { return function(card, slot); };
+}
+
+const RecordCase kRecordCases[] = {
+    {"ML12_Set16Sorties", queue_value(VX40_ML12_Set16Sorties, 1, 3, uint16_t{0xA5F0}), 1,
+     {0x20, 0xF0, 0xA5, 0, 0}, 0},
+    {"ML12_Set8Sorties", queue_value(VX40_ML12_Set8Sorties, 1, 4, uint8_t{0x81}), 1,
+     {0x30, 0x81, 0, 0, 0}, 0},
+    {"ML13_SetSorties", queue_value(VX40_ML13_SetSorties, 1, 5, uint8_t{0x5A}), 1,
+     {0x40, 0x5A, 0, 0, 0}, 0},
+    {"ML14_SetSorties", queue_value(VX40_ML14_SetSorties, 1, 6, uint8_t{0xC3}), 1,
+     {0x50, 0xC3, 0, 0, 0}, 0},
+    {"ML15_Set8Sorties", queue_value(VX40_ML15_Set8Sorties, 1, 7, uint8_t{0x01}), 1,
+     {0x60, 0x01, 0, 0, 0}, 0},
+    {"ML15_Set16Sorties", queue_value(VX40_ML15_Set16Sorties, 1, 8, uint16_t{0x8001}), 1,
+     {0x70, 0x01, 0x80, 0, 0}, 0},
+    {"MR23_Set4Sorties", queue_value(VX40_MR23_Set4Sorties, 2, 3, uint8_t{0xFF}), 2,
+     {0x20, 0x0F, 0, 0, 0}, 0},
+    {"MR24_SetSorties", queue_pair(VX40_MR24_SetSorties, 2, 4, 2, 4), 2,
+     {0x30, 0xBC, 0x4A, 0x23, 0xC1}, 0},
+    {"MR25_SetSorties", queue_pair(VX40_MR25_SetSorties, 2, 5, 1, 1), 2,
+     {0x40, 0xBC, 0x0A, 0x23, 0x01}, 0},
+    {"MR26_SetSorties", queue_pair(VX40_MR26_SetSorties, 2, 6, 4, 3), 2,
+     {0x50, 0xBC, 0xCA, 0x23, 0x81}, 0},
+    {"ML11_SetRecover", request(VX40_ML11_SetRecover, 1, 2), 1, {0x11, 0, 0, 0, 0}, 4},
+    {"ML13_SetRecover", request(VX40_ML13_SetRecover, 1, 5), 1, {0x41, 0, 0, 0, 0}, 4},
+    {"ML14_SetRecover", request(VX40_ML14_SetRecover, 1, 6), 1, {0x51, 0, 0, 0, 0}, 4},
+    {"MR21_SetRecover", request_pair(VX40_MR21_SetRecover, 2, 1, 1, 8), 2,
+     {0x01, 0x00, 0x10, 0x00, 0xF0}, 4},
+    {"MR22_SetRecover", request_pair(VX40_MR22_SetRecover, 2, 2, 3, 4), 2,
+     {0x11, 0x00, 0x50, 0x00, 0x70}, 4},
+    {"MR23_SetRecover", request_pair(VX40_MR23_SetRecover, 2, 3, 5, 6), 2,
+     {0x21, 0x00, 0x90, 0x00, 0xB0}, 4},
+    {"MR27_SetRecover", request_pair(VX40_MR27_SetRecover, 2, 7, 7, 2), 2,
+     {0x61, 0x00, 0xD0, 0x00, 0x30}, 4},
+};
+
+class FrameRecord : public SimulatedRack, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(FrameRecord, AppendsItsRecordAfterThoseQueued)
+{
+    open_rack(every_model_rack());
+    const RecordCase &c = GetParam();
+    core::CardBuffers &buffers = core::card_buffers(c.card);
+    ASSERT_EQ(VX40_Outport(c.card, 1, 0, 0x04030201, 0), 1);
+    buffers.ReadFrameExpected = 8;
+    ASSERT_EQ(c.queue(), 1) << std::hex << VX40_errors();
+    EXPECT_EQ(Bytes(buffers.WriteFrame + 5, buffers.WriteFrame + 10), c.record);
+    EXPECT_EQ(buffers.WriteFrameLength, 10);
+    EXPECT_EQ(buffers.ReadFrameExpected, 8 + c.expected_answers);
+    EXPECT_TRUE(exchanges().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, FrameRecord, ::testing::ValuesIn(kRecordCases), CaseName());
+
+// What each extraction delivers from the answer 0xF6781234 of its slot.
+struct ExtractionCase {
+    const char *name;
+    std::function<int(uint32_t &first, uint32_t &second)> take;
+    uint8_t card, slot;
+    uint32_t first, second;
+};
+
+void PrintTo(const ExtractionCase &c, std::ostream *os) { *os << c.name; }
+
+template <typename Value>
+std::function<int(uint32_t &, uint32_t &)> take_value(int (*function)(uint8_t, uint8_t, Value *),
+                                                       uint8_t card, uint8_t slot)
+{
+    return [=](uint32_t &first, uint32_t &) {
+        Value value{};
+        const int result = function(card, slot, &value);
+        first = value;
+        return result;
+    };
+}
+
+std::function<int(uint32_t &, uint32_t &)> take_pair(int (*function)(uint8_t, uint8_t,
+                                                                      uint16_t *),
+                                                      uint8_t card, uint8_t slot)
+{
+    return [=](uint32_t &first, uint32_t &second) {
+        uint16_t values[2] = {};
+        const int result = function(card, slot, values);
+        first = values[0];
+        second = values[1];
+        return result;
+    };
+}
+
+const ExtractionCase kExtractionCases[] = {
+    {"ML11_Get16Entrees", take_value(VX40_ML11_Get16Entrees, 1, 1), 1, 1, 0x1234, 0},
+    {"ML11_Get8Entrees", take_value(VX40_ML11_Get8Entrees, 1, 2), 1, 2, 0x34, 0},
+    {"ML13_GetEntrees", take_value(VX40_ML13_GetEntrees, 1, 5), 1, 5, 0x34, 0},
+    {"ML14_GetEntrees", take_value(VX40_ML14_GetEntrees, 1, 6), 1, 6, 0x1234, 0},
+    {"MR21_GetEntrees", take_pair(VX40_MR21_GetEntrees, 2, 1), 2, 1, 0x1234, 0xF678},
+    {"MR22_GetEntrees", take_pair(VX40_MR22_GetEntrees, 2, 2), 2, 2, 0x1234, 0x0678},
+    {"MR23_GetEntrees", take_pair(VX40_MR23_GetEntrees, 2, 3), 2, 3, 0x1234, 0x0678},
+    {"MR27_GetEntrees", take_pair(VX40_MR27_GetEntrees, 2, 7), 2, 7, 0x1234, 0x0678},
+};
+
+class FrameExtraction : public SimulatedRack,
+                        public ::testing::WithParamInterface<ExtractionCase> {};
+
+TEST_P(FrameExtraction, DeliversItsBitsOfTheSlotsAnswer)
+{
+    open_rack(every_model_rack());
+    const ExtractionCase &c = GetParam();
+    core::CardBuffers &buffers = core::card_buffers(c.card);
+    buffers.ReadFrame[0] = static_cast<uint8_t>(1u << (c.slot - 1));
+    for (int i = 0; i < 4; ++i)
+        buffers.ReadFrame[1 + 4 * (c.slot - 1) + i] = static_cast<uint8_t>(0xF6781234u >> (8 * i));
+    buffers.ReadFrameAnswerLength = 33;
+    uint32_t first = 0, second = 0;
+    ASSERT_EQ(c.take(first, second), 1) << std::hex << VX40_errors();
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, FrameExtraction, ::testing::ValuesIn(kExtractionCases),
+                         CaseName());
+
 class FrameOperations : public SimulatedRack {
 protected:
     void SetUp() override
