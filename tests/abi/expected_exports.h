@@ -1,6 +1,9 @@
 // The names and ordinals under which programs bind the library.
 #pragma once
 
+#include <map>
+#include <string>
+
 struct ExpectedExport {
     int ordinal;
     const char *name;
@@ -20,3 +23,12 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {13, "VX40_ResetReadTrame"},
     {66, "VX40_SetDriver"},
 };
+
+// The list by ordinal.
+inline std::map<int, std::string> expected_exports()
+{
+    std::map<int, std::string> exports;
+    for (const ExpectedExport &entry : kExpectedExports)
+        exports.emplace(entry.ordinal, entry.name);
+    return exports;
+}

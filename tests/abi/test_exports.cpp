@@ -1,14 +1,13 @@
 // The shared library as programs see it: names, ordinals, load and unload.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dynamic_library.h"
 #include "expected_exports.h"
 #include "vx40.h"
 
@@ -21,14 +20,6 @@ std::map<int, std::string> table_exports()
     EXPECT_TRUE(exports.emplace(ordinal, #name).second) << "ordinal " << ordinal << " twice";
     VX40_EXPORT_TABLE(VX40_LIST_EXPORT)
 #undef VX40_LIST_EXPORT
-    return exports;
-}
-
-std::map<int, std::string> expected_exports()
-{
-    std::map<int, std::string> exports;
-    for (const ExpectedExport &entry : kExpectedExports)
-        exports.emplace(entry.ordinal, entry.name);
     return exports;
 }
 
@@ -57,31 +48,16 @@ TEST(ExportTable, WindowsDefinitionFileListsTheTable)
 
 class SharedLibrary : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        handle = dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-    }
+    void SetUp() override { ASSERT_TRUE(library.loaded()) << library.error(); }
 
-    void TearDown() override
-    {
-        if (handle)
-            dlclose(handle);
-    }
-
-    template <typename Function> Function *symbol(const char *name)
-    {
-        return reinterpret_cast<Function *>(dlsym(handle, name));
-    }
-
-    void *handle = nullptr;
+    vx40::test::DynamicLibrary library{VX40_LIBRARY};
 };
 
 TEST_F(SharedLibrary, ResolvesEveryExportByName)
 {
     for (const ExpectedExport &entry : kExpectedExports)
-        EXPECT_NE(dlsym(handle, entry.name), nullptr) << entry.name;
-    EXPECT_EQ(dlsym(handle, "_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
+        EXPECT_NE(library.symbol(entry.name), nullptr) << entry.name;
+    EXPECT_EQ(library.symbol("_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
 }
 
 // A one-card driver that counts what the library does on the way out.
@@ -114,13 +90,12 @@ uint32_t witness_close(void *, uintptr_t)
 TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
 {
     const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
-    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    ASSERT_EQ(library.function<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
-    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
+    ASSERT_EQ(library.function<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
     ASSERT_EQ(count, 1);
-    ASSERT_EQ(dlclose(handle), 0);
-    handle = nullptr;
-    EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+    ASSERT_TRUE(library.unload());
+    EXPECT_FALSE(vx40::test::DynamicLibrary::is_loaded(VX40_LIBRARY)) << "still loaded";
     EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(witness.closes, 1);
 }
