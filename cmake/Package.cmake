@@ -25,3 +25,8 @@ configure_file(cmake/vx40.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vx40.pc @ONLY)
 configure_file(cmake/vx40sim.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vx40sim.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vx40.pc ${CMAKE_CURRENT_BINARY_DIR}/vx40sim.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The udev rule that lets the seated user and a group open the cards (Linux).
+if(VX40_UDEV_RULE_FILE)
+  install(FILES ${VX40_UDEV_RULE_FILE} DESTINATION ${VX40_UDEV_RULES_DIR})
+endif()

@@ -55,6 +55,7 @@ struct Device {
     bool held_in_reset = false;
     std::optional<uint32_t> fail_transfer;
     std::optional<uint32_t> fail_read;
+    std::optional<uint32_t> write_count;
     std::optional<uint32_t> fail_close;
 };
 
@@ -214,7 +215,8 @@ uint32_t Simulator::State::bulk(Device &target, bool live, int card, uint32_t co
         if (pipe != VX40_PIPE_COMMANDS)
             return finish(system_code(EINVAL));
         target.firmware.receive({buffer, size}, now());
-        *transferred = size;
+        *transferred = target.write_count.value_or(size);
+        target.write_count.reset();
         return finish(0);
     }
     if (pipe != VX40_PIPE_ANSWERS && pipe != VX40_PIPE_IDENT)
@@ -387,6 +389,12 @@ void Simulator::fail_next_read(int card, uint32_t system_code)
 {
     std::lock_guard lock(state_->mutex);
     state_->device(card).fail_read = system_code;
+}
+
+void Simulator::miscount_next_write(int card, uint32_t transferred)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->device(card).write_count = transferred;
 }
 
 void Simulator::fail_next_close(int card, uint32_t system_code)

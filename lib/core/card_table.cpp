@@ -27,6 +27,7 @@ void release_card_buffers(uint8_t card)
         platform::release_block(*block);
         *block = nullptr;
     }
+    buffers.ReadFrameAnswerLength = 0;
 }
 
 } // namespace vx40::core

@@ -36,6 +36,9 @@ struct CardBuffers {
     uint8_t *ReadFrame = nullptr;
     uint8_t WriteFrameLength = 0;
     uint8_t ReadFrameExpected = 0;
+    // Bytes of the frame answer that the ReadFrame holds (0: none), so that a
+    // slot whose answer lies beyond them is never read from stale bytes.
+    uint8_t ReadFrameAnswerLength = 0;
 };
 
 constexpr bool is_card_number(uint8_t card) { return card >= 1 && card <= kMaxCards; }

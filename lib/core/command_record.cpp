@@ -5,6 +5,7 @@
 #include "card_table.h"
 #include "failure.h"
 #include "frame_buffers.h"
+#include "slot_check.h"
 #include "transfer.h"
 
 namespace vx40::core {
@@ -22,16 +23,6 @@ using namespace vx40::core;
 namespace {
 
 constexpr uint32_t kAnswerSize = 5;
-
-// Card and slot in range and the slot identified as holding a module.
-bool check_identified_slot(uint8_t card, uint8_t slot)
-{
-    if (!is_card_number(card))
-        return fail(ERR_CARD_NOT_OPEN);
-    if (!is_slot_number(slot) || slot_module_type(card, slot) == 0)
-        return fail(ERR_MODULE_TYPE);
-    return true;
-}
 
 } // namespace
 
@@ -63,6 +54,7 @@ extern "C" VX40_API int VX40_CALL VX40_RawInport(uint8_t CardNumber, uint8_t Slo
     if (!card_is_open(CardNumber))
         return fail(ERR_TRANSFER);
     uint8_t *answer = card_buffers(CardNumber).ReadFrame;
+    forget_frame_answer(CardNumber);
     uint32_t received = 0;
     if (!read_endpoint(CardNumber, VX40_PIPE_ANSWERS, answer, kAnswerSize, received))
         return fail(ERR_TRANSFER);

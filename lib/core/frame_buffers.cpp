@@ -20,7 +20,10 @@ void empty_read_frame(uint8_t card)
     CardBuffers &buffers = card_buffers(card);
     std::memset(buffers.ReadFrame, 0, platform::kBlockSize);
     buffers.ReadFrameExpected = 0;
+    forget_frame_answer(card);
 }
+
+void forget_frame_answer(uint8_t card) { card_buffers(card).ReadFrameAnswerLength = 0; }
 
 } // namespace vx40::core
 

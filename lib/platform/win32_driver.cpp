@@ -3,6 +3,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstring>
+
+#include "open_failure.h"
 #include "platform_driver.h"
 
 namespace vx40::platform {
@@ -20,9 +23,19 @@ uint32_t system_failure()
 
 uintptr_t open_device(void *, const char *name)
 {
+    // Every probing begins with the first device.
+    if (std::strcmp(name, "\\\\.\\Ezusb-0") == 0)
+        forget_open_failure();
     const HANDLE handle = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<uintptr_t>(handle);
+    if (handle != INVALID_HANDLE_VALUE)
+        return reinterpret_cast<uintptr_t>(handle);
+    // A device that exists but refuses to open (no right, in use) is told
+    // apart from one that is not there.
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+        note_open_failure(code, name);
+    return 0;
 }
 
 // For bulk transfers the driver takes the pipe number as input and the data,

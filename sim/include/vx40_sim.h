@@ -122,6 +122,8 @@ public:
     void plug(int card);
     void fail_next_transfer(int card, uint32_t system_code); /* next bulk transfer */
     void fail_next_read(int card, uint32_t system_code);     /* next bulk read */
+    /* The next bulk write is delivered whole but reports this byte count. */
+    void miscount_next_write(int card, uint32_t transferred);
     void fail_next_close(int card, uint32_t system_code);
     void resize_next_answer(int card, int delta_bytes);    /* the next answer, any pipe */
     void corrupt_next_channel_index(int card, int channel); /* next analog answer, 1..8 */

@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include "last_error.h"
 #include "platform_driver.h"
+#include "vx40.h"
 
 namespace vx40::test {
 namespace {
@@ -37,6 +39,31 @@ TEST(Win32Driver, RefusedControlAndSecondCloseGiveTheSystemCode)
     EXPECT_EQ(transferred, 0x77u);
     EXPECT_EQ(driver.close(driver.context, handle), 0u);
     EXPECT_EQ(driver.close(driver.context, handle), static_cast<uint32_t>(ERROR_INVALID_HANDLE));
+}
+
+// A device that is there but cannot be opened is reported by name; a new
+// probing forgets it.
+TEST(Win32Driver, DeviceThatRefusesToOpenIsReported)
+{
+    EXPECT_EQ(driver.open(driver.context, "\\\\.\\Ezusb-0"), 0u);
+    EXPECT_EQ(VX40_LastOpenFailure(nullptr, 0), 0u); // missing is no failure to open
+    EXPECT_EQ(driver.open(driver.context, "C:\\windows"), 0u); // a folder opens for reading only
+    char device[32] = "untouched";
+    EXPECT_EQ(VX40_LastOpenFailure(device, sizeof device),
+              static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_STREQ(device, "C:\\windows");
+    EXPECT_EQ(driver.open(driver.context, "\\\\.\\Ezusb-0"), 0u);
+    EXPECT_EQ(VX40_LastOpenFailure(device, sizeof device), 0u);
+    EXPECT_STREQ(device, "");
+}
+
+// The card's driver, installed for the card's ids, finds the cards: ids are
+// checked, not kept.
+TEST(Win32Driver, UsbIdsAreCheckedOnly)
+{
+    EXPECT_EQ(VX40_AddUsbId(0x04B4, 0x1004), 1);
+    EXPECT_EQ(VX40_AddUsbId(0, 0x1004), 0);
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
 }
 
 // A control that completes: the output buffer is filled and the count of

@@ -143,6 +143,19 @@ TEST_F(SimulatedDriver, InjectedFailuresHitOneCallEach)
     EXPECT_EQ(seam.close(seam.context, handle), static_cast<uint32_t>(EIO));
 }
 
+TEST_F(SimulatedDriver, MiscountedWriteIsDeliveredWhole)
+{
+    const uintptr_t handle = open(1);
+    simulator.miscount_next_write(2, 3);
+    Bytes record{0x80, 0x5A, 0, 0, 0};
+    uint32_t transferred = 0;
+    ASSERT_EQ(bulk(handle, VX40_IOCTL_BULK_WRITE, 2, record, transferred), 0u);
+    EXPECT_EQ(transferred, 3u);
+    EXPECT_EQ(simulator.output_word(2, 1), 0x5Au);
+    ASSERT_EQ(bulk(handle, VX40_IOCTL_BULK_WRITE, 2, record, transferred), 0u);
+    EXPECT_EQ(transferred, 5u); // one write only
+}
+
 TEST_F(SimulatedDriver, ModuleStateIsReachableByCardAndSlot)
 {
     const uintptr_t handle = open(1);

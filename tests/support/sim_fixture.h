@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,7 @@ protected:
             core::card_record(card) = core::CardRecord{};
             core::card_buffers(card).WriteFrameLength = 0;
             core::card_buffers(card).ReadFrameExpected = 0;
+            core::card_buffers(card).ReadFrameAnswerLength = 0;
         }
     }
 
@@ -114,6 +116,15 @@ inline Exchange cpu_reset(int card, uint8_t hold)
     return {Exchange::Kind::VendorRequest, card, {}, 0, {0xA0, 0, 0x00, 0xE6, 0, 0, 1, 0, 0, hold},
             0};
 }
+
+// Names the cases of a parameterized test after their `name` field.
+struct CaseName {
+    template <typename Param>
+    std::string operator()(const ::testing::TestParamInfo<Param> &test) const
+    {
+        return test.param.name;
+    }
+};
 
 inline Exchange device_close(int card) { return {Exchange::Kind::Close, card, {}, 0, {}, 0}; }
 

@@ -1,0 +1,21 @@
+// The program's options: --simulate[=RACK], --help, --version.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx40::config {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> simulated_rack; // "" = the demo rack
+    std::vector<std::string> unrecognised;     // Qt's own options are left here too
+};
+
+CommandLine parse_command_line(const std::vector<std::string> &arguments);
+
+std::string usage_text();
+
+} // namespace vx40::config

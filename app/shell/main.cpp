@@ -1,0 +1,65 @@
+// vx40-config: the test program of the VX40 cards. Its only window is the
+// modal main window; the program ends when it closes.
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "main_dialog.h"
+#include "qt_platform_services.h"
+#include "vx40.h"
+#include "vx40_sim.h"
+
+using namespace vx40::config;
+
+namespace {
+
+std::vector<std::string> arguments_of(int argc, char **argv)
+{
+    return {argv + 1, argv + argc};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Our own options first, before any display is needed.
+    const CommandLine options = parse_command_line(arguments_of(argc, argv));
+    if (options.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vx40-config %s\n", VX40_CONFIG_VERSION);
+        return 0;
+    }
+    if (options.simulated_rack) {
+        char message[256] = {};
+        if (VX40_Sim_Install(options.simulated_rack->c_str(), message, sizeof message) == 0) {
+            std::fprintf(stderr, "vx40-config : baie simulée incorrecte : %s\n", message);
+            return 2;
+        }
+    }
+
+    QApplication application(argc, argv);
+    // Qt has taken its own options out of argv; what is left must be ours.
+    const CommandLine rest = parse_command_line(arguments_of(argc, argv));
+    if (!rest.unrecognised.empty()) {
+        std::fprintf(stderr, "vx40-config : option inconnue « %s » (voir --help)\n",
+                     rest.unrecognised.front().c_str());
+        return 2;
+    }
+    QApplication::setApplicationName(QStringLiteral("vx40-config"));
+    QApplication::setDesktopFileName(QStringLiteral("vx40-config"));
+
+    QtPlatformServices services;
+    QtWindowTimers timers;
+    Environment environment{services, timers};
+    ModuleInfo last_module_info{};
+    MainDialog window(environment, last_module_info);
+    window.run_modal();
+    // Cards still open are closed when the library unloads.
+    return 0;
+}

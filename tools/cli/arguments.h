@@ -1,0 +1,33 @@
+// The command line: vx40 [--simulate[=RACK]] VERB [OPTIONS] [OPERANDS].
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vx40::tool {
+
+struct Command {
+    std::string verb;                    // empty when only --help or --version was asked
+    std::vector<std::string> operands;   // in order
+    std::optional<std::string> simulate; // rack text; empty for the demo rack
+    bool help = false;
+    bool version = false;
+    bool json = false;                   // list, info, read
+    bool csv = false;                    // watch
+    std::optional<std::string> config;   // write: the MQ31 configuration byte
+    std::optional<std::string> interval; // watch, milliseconds
+    std::optional<std::string> count;    // watch, readings
+};
+
+// The verbs the tool knows, in the order the help lists them.
+inline constexpr const char *kVerbs[] = {"list", "info"};
+
+// Options may stand before or after the verb. An argument that starts with
+// '-' and a digit is an operand (a negative value), and "--" ends the
+// options. Throws UsageError; the verb of the command line (if any is known)
+// goes into `verb_seen` so that the message can point at its help.
+Command parse_command_line(std::span<const std::string> arguments, std::string &verb_seen);
+
+} // namespace vx40::tool
