@@ -1,5 +1,7 @@
 #include "card_table.h"
 
+#include <algorithm>
+
 #include "memory.h"
 
 namespace vx40::core {
@@ -27,6 +29,30 @@ void release_card_buffers(uint8_t card)
         platform::release_block(*block);
         *block = nullptr;
     }
+    buffers.ReadFrameAnswerLength = 0;
+}
+
+void forget_card(uint8_t card)
+{
+    CardRecord &record = card_record(card);
+    record.DeviceHandle = 0;
+    record.ModuleCount = 0;
+    std::ranges::fill(record.ChannelCode, 0);
+    std::ranges::fill(record.RangeCode, 0);
+    std::ranges::fill(record.ModuleType, 0);
+    std::ranges::fill(record.ModelName, nullptr);
+    std::ranges::fill(record.Description, nullptr);
+    PollingBlock &polling = record.Polling;
+    polling.ThreadHandle = nullptr;
+    polling.PollCallback = nullptr;
+    polling.PollCard = 0;
+    polling.PeriodMs = 0;
+    polling.StopRequested = 0;
+    polling.TimerStarted = 0;
+    polling.Wakeup.reset();
+    CardBuffers &buffers = card_buffers(card);
+    buffers.WriteFrameLength = 0;
+    buffers.ReadFrameExpected = 0;
     buffers.ReadFrameAnswerLength = 0;
 }
 

@@ -1,8 +1,10 @@
 // The library's card table and the card buffers beside it: its only state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "thread.h"
 #include "vx40.h"
 
 namespace vx40::core {
@@ -11,9 +13,16 @@ inline constexpr int kMaxCards = 4;
 inline constexpr int kSlotCount = 8;
 inline constexpr int kProbeCount = 32;
 
-// The polling fields of a card.
+// The polling fields of a card: what its polling thread is given.
 struct PollingBlock {
+    std::atomic<platform::Thread *> ThreadHandle{nullptr}; // nullptr = none
+    VX40_PollCallback PollCallback = nullptr;
+    uint8_t PollCard = 0;
+    uint32_t PeriodMs = 0;
+    std::atomic<uint32_t> StopRequested{0}; // 1 asks the thread to end after its next call
     uint32_t TimerStarted = 0; // 1 once a polling thread has been started; never cleared
+    // The thread's timed waits; set only when the library goes away.
+    platform::WaitEvent Wakeup;
 };
 
 struct CardRecord {
@@ -59,5 +68,9 @@ inline uint32_t slot_module_type(uint8_t card, uint8_t slot)
 
 // Releases the card's blocks (its entry stays as it is otherwise).
 void release_card_buffers(uint8_t card);
+
+// Test hook: the entry and its frame counters as a freshly loaded library
+// has them. The card must be closed and have no polling thread.
+void forget_card(uint8_t card);
 
 } // namespace vx40::core

@@ -75,6 +75,15 @@ typedef struct ModuleInfo {
     uint32_t TimerStarted;
 } ModuleInfo;
 
+/* What a card's polling thread hands to its callback each period, by value:
+   byte 0 the CardNumber, byte 1 the value 1, bytes 2..7 zero. */
+typedef struct VX40_PollRecord {
+    uint8_t Bytes[8];
+} VX40_PollRecord;
+
+/* The function that a polling thread calls (VX40_Timer); it runs on that thread. */
+typedef void(VX40_CALL *VX40_PollCallback)(VX40_PollRecord Record);
+
 #define VX40_DECLARE_EXPORT(ordinal, result, name, parameters) \
     VX40_API result VX40_CALL name parameters;
 #include "vx40_exports.h"

@@ -47,6 +47,11 @@
     X(12, int, VX40_ResetWriteTrame, (uint8_t CardNumber))                                \
     /* Empties the card's read frame (64 bytes and the expected count); sends nothing. */ \
     X(13, int, VX40_ResetReadTrame, (uint8_t CardNumber))                                 \
+    /* Starts the card's polling thread: Callback after each period of PeriodMs. */       \
+    X(14, int, VX40_Timer,                                                                \
+      (uint8_t CardNumber, VX40_PollCallback Callback, uint32_t PeriodMs))                \
+    /* Asks the card's polling thread to end after its next call; waits for its end. */   \
+    X(15, int, VX40_Stop_Timer, (uint8_t CardNumber))                                     \
     /* ML11, 16 inputs: the complement of the 16 bits the card answers. */                \
     X(16, int, VX40_ML11_16Entrees,                                                       \
       (uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value))                          \
@@ -192,6 +197,8 @@
     /* ML15, 8 relays, frame mode: queues the output word. */                             \
     X(64, int, VX40_ML15_Set8Sorties,                                                     \
       (uint8_t CardNumber, uint8_t SlotNumber, uint8_t Value))                            \
+    /* The body of a polling thread, given the card's polling block; returns 0. */        \
+    X(65, uint32_t, VX40_wait_interrupt, (void *PollingBlock))                            \
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
     X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \

@@ -13,6 +13,7 @@
 
 #include "card_table.h"
 #include "memory.h"
+#include "polling.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -69,20 +70,19 @@ protected:
     void TearDown() override
     {
         platform::fail_block_allocation_after(-1);
+        core::end_polling_threads();
         simulator.reset(); // closes the cards and uninstalls
         forget_cards();
     }
 
     // The card table outlives every test of the program: each starts from
-    // the state of a freshly loaded library.
+    // the state of a freshly loaded library. A polling thread that a failed
+    // test left behind is ended first.
     static void forget_cards()
     {
-        for (uint8_t card = 1; card <= core::kMaxCards; ++card) {
-            core::card_record(card) = core::CardRecord{};
-            core::card_buffers(card).WriteFrameLength = 0;
-            core::card_buffers(card).ReadFrameExpected = 0;
-            core::card_buffers(card).ReadFrameAnswerLength = 0;
-        }
+        core::end_polling_threads();
+        for (uint8_t card = 1; card <= core::kMaxCards; ++card)
+            core::forget_card(card);
     }
 
     std::vector<Exchange> exchanges() const { return simulator->exchanges(); }

@@ -4,28 +4,13 @@
 
 #include <cerrno>
 
+#include "sim_rack.h"
 #include "tool_runner.h"
-#include "vx40.h"
-#include "vx40_sim.h"
 
 namespace vx40::tool::test {
 namespace {
 
 using nlohmann::json;
-
-// A rack installed by the test itself, for the faults of the C++ interface;
-// the tool then runs without --simulate, on the installed driver.
-class ToolOnRack : public ::testing::Test {
-protected:
-    sim::Simulator &install(std::string_view rack)
-    {
-        simulator = std::make_unique<sim::Simulator>(rack);
-        simulator->install();
-        return *simulator;
-    }
-
-    std::unique_ptr<sim::Simulator> simulator;
-};
 
 TEST(List, ShowsTheDemoRackInUtf8)
 {

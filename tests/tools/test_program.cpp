@@ -47,5 +47,36 @@ TEST(Program, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("vx40 ", 0), 0u);
 }
 
+TEST(Program, CtrlCEndsAWatchCleanly)
+{
+    Subprocess program({"--simulate", "watch", "1", "G", "--interval", "5"});
+    const auto header = program.read_line();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->rfind("time ", 0), 0u) << *header;
+    ASSERT_TRUE(program.read_line()); // a first reading: the watch is under way
+    program.send(SIGINT);
+    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.error_output(), "");
+    const std::string rest = program.read_rest();
+    EXPECT_TRUE(rest.empty() || rest.back() == '\n') << "a reading cut short: " << rest;
+}
+
+TEST(Program, ReadsAndWritesTheSimulatedModules)
+{
+    const ProgramResult read = run_program({"--simulate", "read", "2", "A", "--json"});
+    EXPECT_EQ(read.exit_code, 0) << read.err;
+    EXPECT_EQ(read.out.rfind(R"({"card":2,"slot":"A","model":"MR21-20",)", 0), 0u) << read.out;
+    const ProgramResult write = run_program({"--simulate", "write", "2", "F", "-10V", "0", "1", "5V"});
+    EXPECT_EQ(write.exit_code, 0) << write.err;
+    EXPECT_EQ(write.out.rfind("card 2 slot F: MR25-20 outputs set\nS1     0  -10 V\n", 0), 0u)
+        << write.out;
+    const ProgramResult watch = run_program({"--simulate", "watch", "1", "A", "--count", "2", "--csv"});
+    EXPECT_EQ(watch.exit_code, 0) << watch.err;
+    EXPECT_EQ(watch.out.rfind("time,word,E1,", 0), 0u) << watch.out;
+    const ProgramResult wrong_family = run_program({"--simulate", "read", "1", "B"});
+    EXPECT_EQ(wrong_family.exit_code, 1);
+    EXPECT_EQ(wrong_family.err, "vx40: card 1 slot B: ML12-16-24 has no inputs to read\n");
+}
+
 } // namespace
 } // namespace vx40::tool::test

@@ -22,7 +22,7 @@ struct Command {
 };
 
 // The verbs the tool knows, in the order the help lists them.
-inline constexpr const char *kVerbs[] = {"list", "info"};
+inline constexpr const char *kVerbs[] = {"list", "info", "read", "write", "watch"};
 
 // Options may stand before or after the verb. An argument that starts with
 // '-' and a digit is an operand (a negative value), and "--" ends the

@@ -15,6 +15,9 @@ Checks and drives the VX40 I/O cards from the shell.
 Verbs:
   list                       the cards found and the module in each slot
   info CARD                  the identification bytes of each slot
+  read CARD SLOT             the inputs of a module, once
+  write CARD SLOT VALUE...   sets the outputs of a module
+  watch CARD SLOT            timestamped readings until Ctrl-C
   help [VERB]                this help, or the help of a verb
 
 Options:
@@ -87,7 +90,8 @@ constexpr std::string_view kWatchHelp = R"(Usage: vx40 watch CARD SLOT [--interv
 
 Reads the module in the slot (any module that 'vx40 read' reads) at a fixed
 interval and prints one timestamped line per reading (local time, ISO 8601
-with milliseconds), until Ctrl-C or N readings.
+with milliseconds), until Ctrl-C or N readings. Text rows show analog values
+to four decimals; --csv gives every code and value in full.
 
   --interval MS   milliseconds between readings, 1 to 3600000 (default 500)
   --count N       stop after N readings

@@ -52,6 +52,22 @@ Session::~Session()
         VX40_Sim_Uninstall();
 }
 
+namespace {
+
+// Why a card that the platform's driver found could not be opened (no
+// rights to its device node, say); empty when nothing was refused.
+std::string open_failure()
+{
+    char device[64] = {};
+    const uint32_t code = VX40_LastOpenFailure(device, sizeof device);
+    if (code == 0)
+        return {};
+    return std::string(device[0] ? device : "a card") + " could not be opened: " +
+           describe_system_error(code);
+}
+
+} // namespace
+
 uint8_t Session::open_cards()
 {
     uint8_t count = 0;
@@ -59,7 +75,9 @@ uint8_t Session::open_cards()
     if (!VX40_OpenDevices(&count)) {
         const uint32_t code = VX40_errors();
         std::string text = describe_error(code);
-        if (code == ERR_NO_CARD)
+        if (const std::string refused = open_failure(); !refused.empty())
+            text += "; " + refused;
+        else if (code == ERR_NO_CARD)
             text += " (is the card connected? 'vx40 --simulate list' shows a simulated rack)";
         throw RefusedError(text);
     }

@@ -15,7 +15,13 @@ int run_verb(const Command &command, Environment &environment)
 {
     if (command.verb == "list")
         return list_verb(command, environment);
-    return info_verb(command, environment);
+    if (command.verb == "info")
+        return info_verb(command, environment);
+    if (command.verb == "read")
+        return read_verb(command, environment);
+    if (command.verb == "write")
+        return write_verb(command, environment);
+    return watch_verb(command, environment);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // vx40 info CARD: the identification bytes of each slot and TimerStarted.
+#include "failures.h"
 #include "json_writer.h"
 #include "numbers.h"
 #include "operands.h"
@@ -63,7 +64,7 @@ int info_verb(const Command &command, Environment &environment)
         print_json(info, card, environment.out);
     else
         print_text(info, card, environment.out);
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace vx40::tool

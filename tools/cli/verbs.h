@@ -10,5 +10,8 @@ namespace vx40::tool {
 
 int list_verb(const Command &command, Environment &environment);
 int info_verb(const Command &command, Environment &environment);
+int read_verb(const Command &command, Environment &environment);
+int write_verb(const Command &command, Environment &environment);
+int watch_verb(const Command &command, Environment &environment);
 
 } // namespace vx40::tool

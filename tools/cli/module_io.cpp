@@ -1,0 +1,163 @@
+#include "module_io.h"
+
+#include "error_text.h"
+#include "failures.h"
+#include "text.h"
+#include "vx40.h"
+
+namespace vx40::tool {
+
+namespace {
+
+constexpr uint8_t kSixteenLines = 0x16;
+constexpr uint8_t kEightLines = 0x08;
+
+// The line count of the variant byte of ML11, ML12 and ML15; 0 for another byte.
+int variant_lines(uint8_t channel_code)
+{
+    return channel_code == kSixteenLines ? 16 : channel_code == kEightLines ? 8 : 0;
+}
+
+[[noreturn]] void refuse_call(const SlotModule &module)
+{
+    throw RefusedError(module.place() + ": " + describe_error(VX40_errors()));
+}
+
+void check(int result, const SlotModule &module)
+{
+    if (!result)
+        refuse_call(module);
+}
+
+uint16_t read_digital(const SlotModule &module, int lines)
+{
+    const uint8_t card = module.card, slot = module.slot;
+    uint16_t wide = 0;
+    uint8_t narrow = 0;
+    switch (module.module_type) {
+    case 0x01:
+        if (lines == 16) {
+            check(VX40_ML11_16Entrees(card, slot, &wide), module);
+            return wide;
+        }
+        check(VX40_ML11_8Entrees(card, slot, &narrow), module);
+        return narrow;
+    case 0x03:
+        check(VX40_ML13_Entrees(card, slot, &narrow), module);
+        return narrow;
+    default: // ML14
+        check(VX40_ML14_Entrees(card, slot, &wide), module);
+        return wide;
+    }
+}
+
+std::array<uint16_t, 8> read_analog(const SlotModule &module)
+{
+    std::array<uint16_t, 8> codes{};
+    const uint8_t card = module.card, slot = module.slot;
+    switch (module.module_type) {
+    case 0x11: check(VX40_MR21_Entrees(card, slot, codes.data()), module); break;
+    case 0x12: check(VX40_MR22_Entrees(card, slot, codes.data()), module); break;
+    case 0x13: check(VX40_MR23_Entrees(card, slot, codes.data()), module); break;
+    default: check(VX40_MR27_Entrees(card, slot, codes.data()), module); break;
+    }
+    return codes;
+}
+
+} // namespace
+
+ModuleAbilities abilities_of(const SlotModule &module)
+{
+    ModuleAbilities abilities;
+    if (!module.reported)
+        return abilities;
+    switch (module.module_type) {
+    case 0x01: abilities.input_lines = variant_lines(module.channel_code); break;
+    case 0x02: abilities.output_lines = variant_lines(module.channel_code); break;
+    case 0x03: abilities.input_lines = 8; abilities.output_lines = 8; break;
+    case 0x04: abilities.input_lines = 16; abilities.output_lines = 8; break;
+    case 0x05: abilities.output_lines = variant_lines(module.channel_code); break;
+    case 0x21: abilities.counter = true; break;
+    default:
+        abilities.inputs = input_scale(module.module_type);
+        abilities.outputs = output_scale(module.module_type);
+    }
+    return abilities;
+}
+
+std::string module_name(const SlotModule &module)
+{
+    if (module.module_type != 0 && module.model == "Vide")
+        return printf_string("an unknown module (%02X:%02X:%02X)", unsigned{module.module_type},
+                             unsigned{module.channel_code}, unsigned{module.range_code});
+    return module.model;
+}
+
+void refuse_module(const SlotModule &module, const char *what)
+{
+    if (!module.reported || module.module_type == 0)
+        throw RefusedError(module.place() + " is empty");
+    throw RefusedError(module.place() + ": " + module_name(module) + " has no " + what);
+}
+
+Reading read_module(const SlotModule &module)
+{
+    const ModuleAbilities abilities = abilities_of(module);
+    Reading reading;
+    if (abilities.input_lines > 0) {
+        reading.kind = ReadingKind::Digital;
+        reading.lines = abilities.input_lines;
+        reading.word = read_digital(module, abilities.input_lines);
+    } else if (abilities.inputs) {
+        reading.kind = ReadingKind::Analog;
+        reading.scale = abilities.inputs;
+        reading.codes = read_analog(module);
+    } else if (abilities.counter) {
+        reading.kind = ReadingKind::Counter;
+        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
+        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
+    } else {
+        refuse_module(module, "inputs to read");
+    }
+    return reading;
+}
+
+void write_digital(const SlotModule &module, uint16_t word)
+{
+    const uint8_t card = module.card, slot = module.slot;
+    const auto narrow = static_cast<uint8_t>(word);
+    const bool sixteen = module.channel_code == kSixteenLines;
+    switch (module.module_type) {
+    case 0x02:
+        check(sixteen ? VX40_ML12_16Sorties(card, slot, word) : VX40_ML12_8Sorties(card, slot, narrow),
+              module);
+        break;
+    case 0x03: check(VX40_ML13_Sorties(card, slot, narrow), module); break;
+    case 0x04: check(VX40_ML14_Sorties(card, slot, narrow), module); break;
+    default:
+        check(sixteen ? VX40_ML15_16Sorties(card, slot, word) : VX40_ML15_8Sorties(card, slot, narrow),
+              module);
+    }
+}
+
+void write_analog(const SlotModule &module, const std::array<uint16_t, kAnalogOutputs> &codes)
+{
+    const uint8_t card = module.card, slot = module.slot;
+    switch (module.module_type) {
+    case 0x14: check(VX40_MR24_Sorties(card, slot, codes.data()), module); break;
+    case 0x15: check(VX40_MR25_Sorties(card, slot, codes.data()), module); break;
+    default: check(VX40_MR26_Sorties(card, slot, codes.data()), module); break;
+    }
+}
+
+void write_counter_configuration(const SlotModule &module, uint8_t configuration)
+{
+    check(VX40_MQ31_LoadConfig(module.card, module.slot, configuration), module);
+}
+
+void write_counter_preset(const SlotModule &module, uint32_t value)
+{
+    check(VX40_MQ31_LoadValue(module.card, module.slot, value), module);
+}
+
+} // namespace vx40::tool
