@@ -1,5 +1,8 @@
 # The USB ids under which the Linux backend looks for cards: one list, from
 # which both the library's built-in table and the udev rule are made.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_policy(VERSION 3.25)
+endif()
 
 # Checks a list of "vvvv:pppp" ids (hexadecimal; separated by ';' or ',')
 # and gives back the C initializers ("{0x04b4, 0x8613}, ...") and the udev

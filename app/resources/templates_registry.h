@@ -9,5 +9,9 @@ extern const DialogTemplate kAboutBox;
 extern const DialogTemplate kMainWindow;
 extern const DialogTemplate kDownloadEep;
 extern const DialogTemplate kDownloading;
+extern const DialogTemplate kDigitalTest;
+extern const DialogTemplate kAnalogInputTest;
+extern const DialogTemplate kAnalogOutputTest;
+extern const DialogTemplate kCounterTest;
 
 } // namespace vx40::config

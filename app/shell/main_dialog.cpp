@@ -7,6 +7,7 @@
 #include "downloading_dialog.h"
 #include "strings.h"
 #include "templates.h"
+#include "test_dispatch.h"
 
 namespace vx40::config {
 
@@ -126,6 +127,7 @@ void MainDialog::system_command(int command)
 void MainDialog::test_slot(uint8_t slot)
 {
     selected_slot_ = slot;
+    run_module_test(*this, current_card_, selected_slot_, last_module_info_);
 }
 
 // -- downloads --------------------------------------------------------------

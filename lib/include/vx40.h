@@ -84,6 +84,17 @@ typedef struct VX40_PollRecord {
 /* The function that a polling thread calls (VX40_Timer); it runs on that thread. */
 typedef void(VX40_CALL *VX40_PollCallback)(VX40_PollRecord Record);
 
+/* On Linux the platform's own driver finds the cards on USB through libusb:
+   "\\.\Ezusb-n" is the (n+1)-th device, by bus number then port path,
+   whose USB ids the library knows (built in: 04b4:8613). VX40_AddUsbId adds
+   ids to that list; it fails with EINVAL for vendor 0 and with ENOSPC when
+   16 ids were added. VX40_LastOpenFailure tells why the calling thread's
+   latest VX40_OpenDevices could not open a card it found: the system code
+   (EACCES: no rights on the device node, see the udev rule; EBUSY: another
+   program holds the card), or 0 when it opened every card it found. The
+   device node ("/dev/bus/usb/001/005") goes to Device unless it is NULL,
+   NUL-terminated and cut to DeviceSize bytes. It changes no last error. */
+
 #define VX40_DECLARE_EXPORT(ordinal, result, name, parameters) \
     VX40_API result VX40_CALL name parameters;
 #include "vx40_exports.h"

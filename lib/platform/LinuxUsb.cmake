@@ -19,6 +19,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/usb_ids_builtin.h.in
   ${VX40_GENERATED_DIR}/usb_ids_builtin.h @ONLY)
 set(VX40_UDEV_RULE_FILE ${CMAKE_CURRENT_BINARY_DIR}/60-vx40.rules)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/udev/60-vx40.rules.in ${VX40_UDEV_RULE_FILE} @ONLY)
+# For the install rules and the tests.
+set(VX40_UDEV_RULE_FILE ${VX40_UDEV_RULE_FILE} PARENT_SCOPE)
 
 target_sources(vx40_objects PRIVATE
   platform/libusb_devices.cpp
@@ -27,4 +29,5 @@ target_sources(vx40_objects PRIVATE
   platform/libusb_pipes.cpp
   platform/libusb_session.cpp
   platform/usb_ids_linux.cpp)
-target_include_directories(vx40_objects PRIVATE ${VX40_GENERATED_DIR})
+target_include_directories(vx40_objects PRIVATE ${VX40_GENERATED_DIR}
+  INTERFACE $<BUILD_INTERFACE:${VX40_GENERATED_DIR}>)

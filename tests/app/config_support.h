@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "card_table.h"
+#include "fresh_library.h"
 #include "dialog.h"
 #include "environment.h"
 #include "vx40.h"
@@ -47,13 +47,11 @@ public:
         file_requests.push_back(request);
         if (file_answers.empty())
             return std::nullopt;
-        // Taken apart so that GCC's optimiser sees every path initialise the string.
-        const bool confirmed = file_answers.front().has_value();
-        const QString path = file_answers.front().value_or(QString());
+        const QString answer = file_answers.front();
         file_answers.pop_front();
-        if (!confirmed)
+        if (answer.isEmpty())
             return std::nullopt;
-        return path;
+        return answer;
     }
     bool shell_open(const QString &target) override
     {
@@ -75,7 +73,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<OpenFileRequest> file_requests;
-    std::deque<std::optional<QString>> file_answers; // empty: cancel
+    std::deque<QString> file_answers; // the paths chosen; an empty one (or none left) cancels
     std::vector<QString> shell_targets;
     bool shell_answer = true;
     std::vector<Beep> beeps;
@@ -125,13 +123,13 @@ struct TestEnvironment {
 // starts as in a freshly loaded library.
 class SimulatedRack {
 public:
-    SimulatedRack() { forget_cards(); }
+    SimulatedRack() { vx40::test::forget_cards(); }
     explicit SimulatedRack(std::string_view rack) : SimulatedRack() { use(rack); }
     ~SimulatedRack()
     {
         simulator.reset();
         VX40_SetDriver(nullptr);
-        forget_cards();
+        vx40::test::forget_cards();
     }
     SimulatedRack(const SimulatedRack &) = delete;
     SimulatedRack &operator=(const SimulatedRack &) = delete;
@@ -150,15 +148,6 @@ public:
             if (exchange.kind == kind)
                 found.push_back(exchange);
         return found;
-    }
-
-    static void forget_cards()
-    {
-        for (uint8_t card = 1; card <= core::kMaxCards; ++card) {
-            core::card_record(card) = core::CardRecord{};
-            core::card_buffers(card).WriteFrameLength = 0;
-            core::card_buffers(card).ReadFrameExpected = 0;
-        }
     }
 
     std::unique_ptr<sim::Simulator> simulator;

@@ -1,19 +1,26 @@
 // Saves a PNG picture of every window of vx40-config, drawn offscreen
 // against the simulated demo rack, into the folder given as argument.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QSlider>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
 
 #include "about_dialog.h"
+#include "analog_input_dialog.h"
+#include "analog_output_dialog.h"
+#include "counter_test_dialog.h"
+#include "digital_test_dialog.h"
 #include "config_support.h"
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
 #include "main_dialog.h"
+#include "cp1252.h"
 #include "strings.h"
 
 using namespace vx40::config;
@@ -43,6 +50,25 @@ private:
     int failures_ = 0;
 };
 
+// A module test window on slot `slot` of the rack's card, after a few ticks.
+template <class Window>
+void module_window(Camera &camera, TestEnvironment &test, QWidget &parent, const ModuleInfo &info, uint8_t card,
+                   uint8_t slot, const QString &name, const std::function<void(Window &)> &drive = {})
+{
+    const std::size_t entry = slot - 1u;
+    Window window(test.environment, &parent);
+    window.module = {card, slot, info.ModuleType[entry], info.ChannelCode[entry],
+                     from_cp1252(info.ModelName[entry]), from_cp1252(info.Description[entry])};
+    window.open_modeless();
+    for (int tick = 0; tick < 3; ++tick)
+        window.send_timer(1);
+    if (drive)
+        drive(window);
+    camera.take(window, name);
+}
+
+void click(QWidget &window, int id) { QTest::mouseClick(find_control<QAbstractButton>(window, id), Qt::LeftButton); }
+
 void message(Camera &camera, const char *text, QMessageBox::Icon icon, const QString &name)
 {
     QMessageBox box(icon, QStringLiteral("Config"), QString::fromUtf8(text), QMessageBox::Ok);
@@ -60,7 +86,7 @@ int main(int argc, char **argv)
     }
     Camera camera(QString::fromLocal8Bit(argv[1]));
     TestEnvironment test;
-    SimulatedRack rack("");
+    auto rack = std::make_unique<SimulatedRack>("");
 
     ModuleInfo info{};
     MainDialog window(test.environment, info);
@@ -85,6 +111,44 @@ int main(int argc, char **argv)
     find_control<QComboBox>(eep, kModuleChoice)->setCurrentIndex(17);
     eep.send_selection_change(kModuleChoice);
     camera.take(eep, QStringLiteral("download_eep"));
+
+    // Every family, both channel variants where there are two.
+    rack.reset();
+    SimulatedRack modules("ML11-16-24,ML11-8-24,ML12-16-24,ML12-8-24,ML13-24,ML14-5,ML15-8-24,ML15-16-24;"
+                          "MR21-20,MR22-05,MR23,MR27,MR24-10,MR25-20,MR26,MQ31");
+    uint8_t count = 0;
+    VX40_OpenDevices(&count);
+    ModuleInfo digital{}, analog{};
+    VX40_GetInfosModule(1, 0, &digital);
+    VX40_GetInfosModule(2, 0, &analog);
+    modules.simulator->set_time(0.6); // the walking input on line 2
+    const char *digital_names[] = {"digital_ml11_16", "digital_ml11_8", "digital_ml12_16", "digital_ml12_8",
+                                   "digital_ml13", "digital_ml14", "digital_ml15_8", "digital_ml15_16"};
+    for (uint8_t slot = 1; slot <= 8; ++slot)
+        module_window<DigitalTestDialog>(camera, test, window, digital, 1, slot,
+                                         QString::fromUtf8(digital_names[slot - 1]), [](DigitalTestDialog &dialog) {
+                                             // A few outputs on, as a person would switch them.
+                                             for (int line : {1, 3, 10})
+                                                 if (shown(find_control(dialog, output_box_id(line))))
+                                                     click(dialog, output_box_id(line));
+                                             if (shown(find_control(dialog, ttl_box_id(2))))
+                                                 click(dialog, ttl_box_id(2));
+                                         });
+    const char *input_names[] = {"analog_input_mr21", "analog_input_mr22", "analog_input_mr23", "analog_input_mr27"};
+    modules.simulator->set_time(1.3);
+    for (uint8_t slot = 1; slot <= 4; ++slot)
+        module_window<AnalogInputDialog>(camera, test, window, analog, 2, slot,
+                                         QString::fromUtf8(input_names[slot - 1]));
+    const char *output_names[] = {"analog_output_mr24", "analog_output_mr25", "analog_output_mr26"};
+    for (uint8_t slot = 5; slot <= 7; ++slot)
+        module_window<AnalogOutputDialog>(camera, test, window, analog, 2, slot,
+                                          QString::fromUtf8(output_names[slot - 5]), [](AnalogOutputDialog &dialog) {
+                                              auto *slider = find_control<QSlider>(dialog, kAnalogOutputChannels[1].slider);
+                                              slider->setValue(3000);
+                                              dialog.send_trackbar_release(kAnalogOutputChannels[1].slider);
+                                          });
+    module_window<CounterTestDialog>(camera, test, window, analog, 2, 8, QStringLiteral("counter_mq31"),
+                                     [](CounterTestDialog &dialog) { click(dialog, kReadButton); });
 
     message(camera, kDriverOpenFailed, QMessageBox::NoIcon, QStringLiteral("message_driver"));
     message(camera, kUrlFailed, QMessageBox::Warning, QStringLiteral("message_url"));

@@ -310,7 +310,9 @@ private Q_SLOTS:
         TestEnvironment test;
         SimulatedRack rack(kDemoRack);
         OpenedWindow opened(test);
+        ModalScript script([](QWidget &test_window) { QTest::keyClick(&test_window, Qt::Key_Escape); });
         QTest::mouseClick(find_control<QPushButton>(opened.window, 1045), Qt::LeftButton);
+        QVERIFY(script.ran());
         QCOMPARE(opened.window.selected_slot(), 5);
     }
 };

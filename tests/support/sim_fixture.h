@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "card_table.h"
+#include "fresh_library.h"
 #include "memory.h"
-#include "polling.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -56,6 +55,13 @@ protected:
     uint8_t open_rack(std::string_view rack)
     {
         use_rack(rack);
+        return open_and_identify();
+    }
+
+    // Opens the cards of the driver in place and identifies each; the log
+    // starts empty afterwards.
+    uint8_t open_and_identify()
+    {
         uint8_t count = 0;
         EXPECT_EQ(VX40_OpenDevices(&count), 1) << std::hex << VX40_errors();
         ModuleInfo info;
@@ -73,16 +79,6 @@ protected:
         core::end_polling_threads();
         simulator.reset(); // closes the cards and uninstalls
         forget_cards();
-    }
-
-    // The card table outlives every test of the program: each starts from
-    // the state of a freshly loaded library. A polling thread that a failed
-    // test left behind is ended first.
-    static void forget_cards()
-    {
-        core::end_polling_threads();
-        for (uint8_t card = 1; card <= core::kMaxCards; ++card)
-            core::forget_card(card);
     }
 
     std::vector<Exchange> exchanges() const { return simulator->exchanges(); }
