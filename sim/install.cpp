@@ -29,10 +29,8 @@ extern "C" VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, siz
         return 0;
     }
     simulator->set_recording(false); // a demonstration may run for hours
-    try {
-        simulator->install();
-    } catch (const std::runtime_error &error) {
-        put_message(message, message_size, error.what());
+    if (!simulator->try_install()) {
+        put_message(message, message_size, vx40::sim::Simulator::kBusyMessage);
         return 0;
     }
     delete installed_rack;

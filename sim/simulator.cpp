@@ -1,6 +1,5 @@
 // The simulated rack as a driver on the seam: device names, handles, the
 // exchange log and the transport faults; each card's firmware does the rest.
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -11,6 +10,7 @@
 
 #include "firmware.h"
 #include "rack.h"
+#include "system_code.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -123,9 +123,9 @@ uintptr_t Simulator::State::open(const char *name)
     Exchange exchange{Exchange::Kind::Open, exists ? *index + 1 : 0, name ? name : "", 0, {}, 0};
     uintptr_t handle = 0;
     if (!exists || !devices[static_cast<std::size_t>(*index)].present) {
-        exchange.status = ENOENT;
+        exchange.status = system_code(ENOENT);
     } else if (devices[static_cast<std::size_t>(*index)].open_handle != 0) {
-        exchange.status = EBUSY; // a USB device is claimed once
+        exchange.status = system_code(EBUSY); // a USB device is claimed once
     } else {
         handle = next_handle++;
         handles[handle] = *index;
@@ -142,7 +142,7 @@ uint32_t Simulator::State::ioctl(uintptr_t handle, uint32_t code, const void *in
     std::lock_guard lock(mutex);
     const auto found = handles.find(handle);
     if (found == handles.end())
-        return EBADF;
+        return system_code(EBADF);
     const int card = found->second + 1;
     Device &target = devices[static_cast<std::size_t>(found->second)];
     // A handle from before an unplug stays dead.
@@ -151,9 +151,9 @@ uint32_t Simulator::State::ioctl(uintptr_t handle, uint32_t code, const void *in
     if (code == VX40_IOCTL_VENDOR_REQUEST)
         return vendor_request(target, live, card, input, in_size);
     if (code != VX40_IOCTL_BULK_WRITE && code != VX40_IOCTL_BULK_READ)
-        return EINVAL;
+        return system_code(EINVAL);
     if (!input || in_size != 4 || !transferred || (!out && out_size != 0))
-        return EINVAL;
+        return system_code(EINVAL);
     const uint32_t pipe = uint32_t{input[0]} | uint32_t{input[1]} << 8 |
                           uint32_t{input[2]} << 16 | uint32_t{input[3]} << 24;
     return bulk(target, live, card, code, pipe, static_cast<uint8_t *>(out), out_size,
@@ -167,9 +167,9 @@ uint32_t Simulator::State::vendor_request(Device &target, bool live, int card,
     if (request)
         exchange.bytes.assign(request, request + size);
     if (!live) {
-        exchange.status = ENODEV;
+        exchange.status = system_code(ENODEV);
     } else if (!request || size != VX40_VENDOR_REQUEST_SIZE) {
-        exchange.status = EINVAL;
+        exchange.status = system_code(EINVAL);
     } else if (request[0] == kFirmwareLoadRequest &&
                (request[2] | request[3] << 8) == kCpuControlRegister) {
         const bool hold = request[9] & 1;
@@ -198,7 +198,7 @@ uint32_t Simulator::State::bulk(Device &target, bool live, int card, uint32_t co
     };
 
     if (!live)
-        return finish(ENODEV);
+        return finish(system_code(ENODEV));
     if (target.fail_transfer) {
         const uint32_t status = *target.fail_transfer;
         target.fail_transfer.reset();
@@ -210,23 +210,23 @@ uint32_t Simulator::State::bulk(Device &target, bool live, int card, uint32_t co
         return finish(status);
     }
     if (target.held_in_reset)
-        return finish(EPIPE); // the controller does not run
+        return finish(system_code(EPIPE)); // the controller does not run
     if (writing) {
         if (pipe != VX40_PIPE_COMMANDS)
-            return finish(EINVAL);
+            return finish(system_code(EINVAL));
         target.firmware.receive({buffer, size}, now());
         *transferred = target.write_count.value_or(size);
         target.write_count.reset();
         return finish(0);
     }
     if (pipe != VX40_PIPE_ANSWERS && pipe != VX40_PIPE_IDENT)
-        return finish(EINVAL);
+        return finish(system_code(EINVAL));
     auto answer = target.firmware.take_answer(pipe);
     if (!answer)
-        return finish(ETIMEDOUT); // the card has nothing to say
+        return finish(system_code(ETIMEDOUT)); // the card has nothing to say
     exchange.bytes = *answer;
     if (answer->size() > size)
-        return finish(EOVERFLOW); // the card sent more than the host asked for
+        return finish(system_code(EOVERFLOW)); // the card sent more than the host asked for
     if (!answer->empty())
         std::memcpy(buffer, answer->data(), answer->size());
     *transferred = static_cast<uint32_t>(answer->size());
@@ -238,7 +238,7 @@ uint32_t Simulator::State::close(uintptr_t handle)
     std::lock_guard lock(mutex);
     const auto found = handles.find(handle);
     if (found == handles.end())
-        return EBADF;
+        return system_code(EBADF);
     Device &target = devices[static_cast<std::size_t>(found->second)];
     Exchange exchange{Exchange::Kind::Close, found->second + 1, {}, 0, {}, 0};
     if (target.open_handle == handle)
@@ -279,12 +279,19 @@ VX40_Driver Simulator::driver()
     return seam;
 }
 
-void Simulator::install()
+bool Simulator::try_install()
 {
     const VX40_Driver seam = driver();
     if (!VX40_SetDriver(&seam))
-        throw std::runtime_error("the simulated card cannot be installed while a card is open");
+        return false;
     installed_simulator = this;
+    return true;
+}
+
+void Simulator::install()
+{
+    if (!try_install())
+        throw std::runtime_error(kBusyMessage);
 }
 
 void Simulator::uninstall()

@@ -4,9 +4,10 @@
 
 #if defined(_WIN32)
 /* The DLL exports by a module-definition file (undecorated names at fixed
-   ordinals), so the library itself needs no dllexport. */
+   ordinals), so the library itself needs no dllexport. Code linked with the
+   library's objects rather than the DLL defines VX40_STATIC. */
 #  define VX40_CALL __stdcall
-#  if defined(VX40_BUILDING)
+#  if defined(VX40_BUILDING) || defined(VX40_STATIC)
 #    define VX40_API
 #  else
 #    define VX40_API __declspec(dllimport)

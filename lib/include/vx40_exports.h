@@ -202,9 +202,11 @@
     /* Installs the driver behind the seam (vx40_driver.h); NULL restores the          */ \
     /* platform's own. */                                                                 \
     X(66, int, VX40_SetDriver, (const VX40_Driver *driver))                               \
-    /* Adds a USB id under which the platform's driver looks for cards (Linux). */        \
+    /* Adds a USB id under which the platform's driver looks for cards (Linux; on     */  \
+    /* Windows the card's driver, installed for its ids, names the devices, and the   */  \
+    /* ids are only checked). */                                                          \
     X(67, int, VX40_AddUsbId, (uint16_t Vendor, uint16_t Product))                        \
-    /* Why the calling thread's last probing could not open a card it found (Linux):   */ \
+    /* Why the calling thread's last probing could not open a card it found:          */  \
     /* a system code, 0 for none; its device node goes to Device (NUL-terminated).     */ \
     X(68, uint32_t, VX40_LastOpenFailure, (char *Device, uint32_t DeviceSize))            \
     /* The name of a library error code ("ERR_MODULE_TYPE"), NULL for any other code; */  \

@@ -28,7 +28,6 @@ target_sources(vx40_objects PRIVATE
   platform/libusb_errors.cpp
   platform/libusb_pipes.cpp
   platform/libusb_session.cpp
-  platform/open_failure_linux.cpp
   platform/usb_ids_linux.cpp)
 target_include_directories(vx40_objects PRIVATE ${VX40_GENERATED_DIR}
   INTERFACE $<BUILD_INTERFACE:${VX40_GENERATED_DIR}>)

@@ -86,8 +86,14 @@ public:
     /* The seam's struct for this simulator. */
     VX40_Driver driver();
     /* Makes this simulator the library's driver; throws std::runtime_error
-       while a card is open. */
+       (with kBusyMessage) while a card is open. */
     void install();
+    /* The same without the exception: false while a card is open, the
+       library's last error then holding ERR_DRIVER_BUSY (on Windows a thrown
+       exception does not keep the thread's last-error value). */
+    bool try_install();
+    static constexpr const char *kBusyMessage =
+        "the simulated card cannot be installed while a card is open";
     /* Closes every open card and restores the platform's own driver. */
     void uninstall();
 
@@ -109,7 +115,9 @@ public:
     void hold_inputs(int card, int slot, uint32_t levels); /* the word the card sends */
     void hold_analog_inputs(int card, int slot, const std::array<uint16_t, 8> &codes);
 
-    /* Faults, each for one card. */
+    /* Faults, each for one card. The simulator's own failures carry errno
+       codes on Linux and the matching Win32 codes on Windows (ENODEV is
+       ERROR_DEVICE_NOT_CONNECTED there); injected codes pass unchanged. */
     void unplug(int card); /* probes fail, transfers fail with ENODEV */
     void plug(int card);
     void fail_next_transfer(int card, uint32_t system_code); /* next bulk transfer */

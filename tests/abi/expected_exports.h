@@ -1,6 +1,9 @@
 // The names and ordinals under which programs bind the library.
 #pragma once
 
+#include <map>
+#include <string>
+
 struct ExpectedExport {
     int ordinal;
     const char *name;
@@ -78,3 +81,12 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {69, "VX40_ErrorName"},
     {70, "VX40_ErrorMessage"},
 };
+
+// The list by ordinal.
+inline std::map<int, std::string> expected_exports()
+{
+    std::map<int, std::string> exports;
+    for (const ExpectedExport &entry : kExpectedExports)
+        exports.emplace(entry.ordinal, entry.name);
+    return exports;
+}

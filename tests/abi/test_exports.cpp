@@ -1,20 +1,18 @@
 // The shared library as programs see it: names, ordinals, load and unload.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dynamic_library.h"
 #include "expected_exports.h"
+#include "process_threads.h"
 #include "vx40.h"
 
 namespace {
@@ -26,14 +24,6 @@ std::map<int, std::string> table_exports()
     EXPECT_TRUE(exports.emplace(ordinal, #name).second) << "ordinal " << ordinal << " twice";
     VX40_EXPORT_TABLE(VX40_LIST_EXPORT)
 #undef VX40_LIST_EXPORT
-    return exports;
-}
-
-std::map<int, std::string> expected_exports()
-{
-    std::map<int, std::string> exports;
-    for (const ExpectedExport &entry : kExpectedExports)
-        exports.emplace(entry.ordinal, entry.name);
     return exports;
 }
 
@@ -101,91 +91,75 @@ protected:
     void SetUp() override
     {
         witness.reset();
-        handle = dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
+        ASSERT_TRUE(library.loaded()) << library.error();
     }
 
-    void TearDown() override
-    {
-        if (handle)
-            dlclose(handle);
-    }
-
+    // The export under its own declaration, calling convention included.
     template <typename Function> Function *symbol(const char *name)
     {
-        return reinterpret_cast<Function *>(dlsym(handle, name));
+        return library.function<Function>(name);
     }
 
-    void *handle = nullptr;
+    bool unload()
+    {
+        return library.unload() && !vx40::test::DynamicLibrary::is_loaded(VX40_LIBRARY);
+    }
+
+    vx40::test::DynamicLibrary library{VX40_LIBRARY};
 };
 
 TEST_F(SharedLibrary, ResolvesEveryExportByName)
 {
     for (const ExpectedExport &entry : kExpectedExports)
-        EXPECT_NE(dlsym(handle, entry.name), nullptr) << entry.name;
-    EXPECT_EQ(dlsym(handle, "_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
-    EXPECT_EQ(dlsym(handle, "_ZN4vx404core10card_tableE"), nullptr);
+        EXPECT_NE(library.symbol(entry.name), nullptr) << entry.name;
+    EXPECT_EQ(library.symbol("_ZN4vx404core11card_recordEh"), nullptr); // internals stay hidden
+    EXPECT_EQ(library.symbol("_ZN4vx404core10card_tableE"), nullptr);
 }
 
 TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
 {
     const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
-    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
-    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
+    ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
     ASSERT_EQ(count, 1);
-    ASSERT_EQ(dlclose(handle), 0);
-    handle = nullptr;
-    EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
+    ASSERT_TRUE(unload()) << "still loaded";
     EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(witness.closes, 1);
 }
 
-void witness_poll(VX40_PollRecord) { ++witness.polls; }
-
-// Threads of the process. A thread started and joined first lets a
-// sanitizer's runtime start its own helper thread before the count.
-std::size_t thread_count()
-{
-    std::thread([] {}).join();
-    const std::filesystem::path tasks("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(tasks),
-                                                  std::filesystem::directory_iterator()));
-}
+void VX40_CALL witness_poll(VX40_PollRecord) { ++witness.polls; }
 
 // A polling thread must never be left running code of an unloaded library.
 TEST_F(SharedLibrary, UnloadEndsThePollingThreads)
 {
     const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
-    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
-    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
-    auto *timer = symbol<int(uint8_t, VX40_PollCallback, uint32_t)>("VX40_Timer");
-    const std::size_t threads = thread_count();
+    ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
+    auto *timer = symbol<decltype(VX40_Timer)>("VX40_Timer");
+    const std::size_t threads = vx40::test::thread_count();
     ASSERT_EQ(timer(1, witness_poll, 1), 1);
     while (witness.polls < 3)
         std::this_thread::yield();
-    ASSERT_EQ(dlclose(handle), 0);
-    handle = nullptr;
-    EXPECT_EQ(dlopen(VX40_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
-    EXPECT_EQ(thread_count(), threads); // the polling thread has ended
+    ASSERT_TRUE(unload()) << "still loaded";
+    EXPECT_EQ(vx40::test::thread_count(), threads); // the polling thread has ended
     EXPECT_EQ(witness.vendor_data, (std::vector<uint8_t>{1, 0, 1, 0}));
 }
 
 TEST_F(SharedLibrary, UnloadDoesNotWaitForAPeriodToEnd)
 {
     const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
-    ASSERT_EQ(symbol<int(const VX40_Driver *)>("VX40_SetDriver")(&driver), 1);
+    ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
-    ASSERT_EQ(symbol<int(uint8_t *)>("VX40_OpenDevices")(&count), 1);
-    auto *timer = symbol<int(uint8_t, VX40_PollCallback, uint32_t)>("VX40_Timer");
-    const std::size_t threads = thread_count();
+    ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
+    auto *timer = symbol<decltype(VX40_Timer)>("VX40_Timer");
+    const std::size_t threads = vx40::test::thread_count();
     ASSERT_EQ(timer(1, witness_poll, 3600 * 1000), 1);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(dlclose(handle), 0);
-    handle = nullptr;
+    ASSERT_TRUE(unload()) << "still loaded";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    EXPECT_EQ(thread_count(), threads);
+    EXPECT_EQ(vx40::test::thread_count(), threads);
     EXPECT_EQ(witness.polls, 0);
 }
 

@@ -1,6 +1,7 @@
 // Finding, opening, resetting and closing cards; installing the driver.
 #include <cerrno>
 
+#include "last_error.h"
 #include "sim_fixture.h"
 
 namespace vx40::test {
@@ -205,7 +206,7 @@ TEST_F(DriverInstallation, IncompleteDriverIsRefused)
     VX40_Driver seam = simulator->driver();
     seam.close = nullptr;
     EXPECT_EQ(VX40_SetDriver(&seam), 0);
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EINVAL));
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
     uint8_t count = 0;
     EXPECT_EQ(VX40_OpenDevices(&count), 1); // still the simulator
 }

@@ -20,7 +20,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 
-template <typename Value> auto read_with(int (*function)(uint8_t, uint8_t, Value *))
+template <typename Value> auto read_with(int (VX40_CALL *function)(uint8_t, uint8_t, Value *))
 {
     return [=](uint8_t slot, uint32_t &value) {
         Value out{};
@@ -68,7 +68,7 @@ struct WriteCase {
 
 void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
 
-template <typename Value> auto write_with(int (*function)(uint8_t, uint8_t, Value), Value value)
+template <typename Value> auto write_with(int (VX40_CALL *function)(uint8_t, uint8_t, Value), Value value)
 {
     return [=](uint8_t slot) { return function(1, slot, value); };
 }

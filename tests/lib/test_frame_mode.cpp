@@ -5,6 +5,7 @@
 
 #include "card_table.h"
 #include "frame_mode.h"
+#include "last_error.h"
 #include "sim_fixture.h"
 
 namespace vx40::test {
@@ -246,7 +247,7 @@ TEST_F(FrameMode, ArgumentsAreCheckedBeforeTheFramesAreTouched)
         EXPECT_EQ(VX40_errors(), ERR_MODULE_TYPE);
     }
     EXPECT_EQ(VX40_Inport(1, 1, nullptr), 0);
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EINVAL));
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
     EXPECT_EQ(buffers().WriteFrameLength, 0);
     EXPECT_EQ(buffers().ReadFrameExpected, 0);
     EXPECT_EQ(value, 0x77u);

@@ -2,7 +2,6 @@
 // queues byte for byte, the answers it takes out, and whole frame cycles
 // against the simulated card.
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "card_table.h"
 #include "every_model_rack.h"
+#include "last_error.h"
 #include "sim_fixture.h"
 
 namespace vx40::test {
@@ -30,7 +30,7 @@ struct FrameExport {
 void PrintTo(const FrameExport &e, std::ostream *os) { *os << e.name; }
 
 template <typename Value>
-FrameExport output(const char *name, int (*function)(uint8_t, uint8_t, Value),
+FrameExport output(const char *name, int (VX40_CALL *function)(uint8_t, uint8_t, Value),
                    std::vector<std::string> accepts)
 {
     return {name, [=](uint8_t card, uint8_t slot) { return function(card, slot, Value{1}); },
@@ -38,7 +38,7 @@ FrameExport output(const char *name, int (*function)(uint8_t, uint8_t, Value),
 }
 
 FrameExport analog_output(const char *name,
-                          int (*function)(uint8_t, uint8_t, uint8_t, uint8_t, const uint16_t *),
+                          int (VX40_CALL *function)(uint8_t, uint8_t, uint8_t, uint8_t, const uint16_t *),
                           std::vector<std::string> accepts)
 {
     static constexpr uint16_t codes[2] = {1, 2};
@@ -47,14 +47,14 @@ FrameExport analog_output(const char *name,
             [=](uint8_t card, uint8_t slot) { return function(card, slot, 1, 2, nullptr); }};
 }
 
-FrameExport read_request(const char *name, int (*function)(uint8_t, uint8_t),
+FrameExport read_request(const char *name, int (VX40_CALL *function)(uint8_t, uint8_t),
                          std::vector<std::string> accepts)
 {
     return {name, function, std::move(accepts), Effect::QueuesReadRequest, {}};
 }
 
 FrameExport analog_read_request(const char *name,
-                                int (*function)(uint8_t, uint8_t, uint8_t, uint8_t),
+                                int (VX40_CALL *function)(uint8_t, uint8_t, uint8_t, uint8_t),
                                 std::vector<std::string> accepts)
 {
     return {name, [=](uint8_t card, uint8_t slot) { return function(card, slot, 1, 2); },
@@ -62,7 +62,7 @@ FrameExport analog_read_request(const char *name,
 }
 
 template <typename Element>
-FrameExport extraction(const char *name, int (*function)(uint8_t, uint8_t, Element *),
+FrameExport extraction(const char *name, int (VX40_CALL *function)(uint8_t, uint8_t, Element *),
                        std::vector<std::string> accepts)
 {
     auto call = [=](uint8_t card, uint8_t slot) {
@@ -185,7 +185,7 @@ TEST_P(FrameModuleExport, RefusesNumbersOutsideTheTableAndNullPointers)
     }
     if (GetParam().with_null_pointer) {
         EXPECT_EQ(GetParam().with_null_pointer(card, slot), 0);
-        EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EINVAL));
+        EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
     }
     EXPECT_EQ(counters(card), before);
 }

@@ -1,11 +1,11 @@
 // Which slots each immediate module operation accepts, and the checks it
 // makes before anything is sent.
-#include <cerrno>
 #include <functional>
 #include <string>
 #include <type_traits>
 
 #include "every_model_rack.h"
+#include "last_error.h"
 #include "sim_fixture.h"
 
 namespace vx40::test {
@@ -25,7 +25,7 @@ void PrintTo(const ModuleExport &e, std::ostream *os) { *os << e.name; }
 
 // An export whose third argument points to values (the 8 analog inputs at most).
 template <typename Element>
-ModuleExport pointer_export(const char *name, int (*function)(uint8_t, uint8_t, Element *),
+ModuleExport pointer_export(const char *name, int (VX40_CALL *function)(uint8_t, uint8_t, Element *),
                             std::vector<std::string> accepts, uint32_t closed_code)
 {
     auto call = [=](uint8_t card, uint8_t slot) {
@@ -37,7 +37,7 @@ ModuleExport pointer_export(const char *name, int (*function)(uint8_t, uint8_t, 
 }
 
 template <typename Value>
-ModuleExport value_export(const char *name, int (*function)(uint8_t, uint8_t, Value),
+ModuleExport value_export(const char *name, int (VX40_CALL *function)(uint8_t, uint8_t, Value),
                           std::vector<std::string> accepts)
 {
     return {name, [=](uint8_t card, uint8_t slot) { return function(card, slot, Value{1}); },
@@ -126,7 +126,7 @@ TEST_P(ImmediateModuleExport, RefusesNumbersOutsideTheTableBeforeSending)
     }
     if (GetParam().with_null_pointer) {
         EXPECT_EQ(GetParam().with_null_pointer(card, slot), 0);
-        EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EINVAL));
+        EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
     }
     EXPECT_TRUE(exchanges().empty());
 }

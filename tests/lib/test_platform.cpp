@@ -1,6 +1,7 @@
 // What stands in for the platform: version check, last error, blocks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "last_error.h"
@@ -22,17 +23,31 @@ TEST(PlatformVersion, OnlyTheTwoWindowsFamiliesMayLoad)
     EXPECT_EQ(platform::platform_version_word() >> 30, 0u);   // this platform reports NT
 }
 
+// Both threads hold their own value at the same time. (Starting or joining a
+// thread is a system call, which on Windows may change the calling thread's
+// value, so each thread reads its own while both run.)
 TEST(LastError, IsKeptPerThread)
 {
-    platform::set_last_error(ERR_NO_CARD);
-    uint32_t seen_by_other = 1;
+    std::atomic<int> step{0};
+    uint32_t other_at_start = 1;
+    uint32_t other_at_end = 0;
     std::thread other([&] {
-        seen_by_other = VX40_errors();
+        other_at_start = VX40_errors();
         platform::set_last_error(ERR_CLOSE);
+        step = 1;
+        while (step != 2) {
+        }
+        other_at_end = VX40_errors();
     });
+    while (step != 1) {
+    }
+    platform::set_last_error(ERR_NO_CARD);
+    const uint32_t here = VX40_errors();
+    step = 2;
     other.join();
-    EXPECT_EQ(seen_by_other, 0u);
-    EXPECT_EQ(VX40_errors(), ERR_NO_CARD);
+    EXPECT_EQ(other_at_start, 0u);
+    EXPECT_EQ(here, ERR_NO_CARD);
+    EXPECT_EQ(other_at_end, ERR_CLOSE);
 }
 
 TEST(Blocks, AreZeroFilledAndTheHookFailsExactlyOneAllocation)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "card_table.h"
+#include "last_error.h"
 #include "polling.h"
 #include "sim_fixture.h"
 #include "thread.h"
@@ -188,7 +189,7 @@ TEST_F(PollingThread, TimerNeedsAnOpenCardAndACallback)
         EXPECT_EQ(VX40_errors(), ERR_CARD_NOT_OPEN);
     }
     EXPECT_EQ(VX40_Timer(1, nullptr, 10), 0);
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EINVAL));
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
     for (uint8_t card = 1; card <= 4; ++card) {
         EXPECT_EQ(polling(card).ThreadHandle.load(), nullptr);
         EXPECT_EQ(polling(card).TimerStarted, 0u);

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "card_table.h"
+#include "last_error.h"
 #include "sim_fixture.h"
+#include "system_code.h"
 
 namespace vx40::test {
 namespace {
@@ -54,10 +56,10 @@ TEST_F(Transfers, FailedReadLeavesTheSystemCodeAndTheCountUntouched)
     uint8_t buffer[8] = {};
     uint32_t count = 0x77;
     EXPECT_EQ(VX40_ReadEndpoint(1, 4, sizeof buffer, buffer, &count), 0); // nothing to read
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(ETIMEDOUT));
+    EXPECT_EQ(VX40_errors(), sim::system_code(ETIMEDOUT));
     simulator->queue_answer(1, 4, Bytes(9, 0));
     EXPECT_EQ(VX40_ReadEndpoint(1, 4, sizeof buffer, buffer, &count), 0); // more than the buffer
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EOVERFLOW));
+    EXPECT_EQ(VX40_errors(), sim::system_code(EOVERFLOW));
     EXPECT_EQ(count, 0x77u);
 }
 
@@ -80,7 +82,7 @@ TEST(TransfersWithABoastfulDriver, ReadReportingMoreThanTheBufferFails)
     uint8_t buffer[4];
     uint32_t received = 0x77;
     EXPECT_EQ(VX40_ReadEndpoint(1, 4, sizeof buffer, buffer, &received), 0);
-    EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EOVERFLOW));
+    EXPECT_EQ(VX40_errors(), platform::kOverflow);
     EXPECT_EQ(received, 0x77u);
     EXPECT_EQ(VX40_CloseAll(), 1);
     EXPECT_EQ(VX40_SetDriver(nullptr), 1);
@@ -148,15 +150,18 @@ const BadCall kBadCalls[] = {
     {"RawOutport slot 0", [] { return VX40_RawOutport(1, 0, 0, 0, 0); }, ERR_MODULE_TYPE},
     {"RawOutport slot 9", [] { return VX40_RawOutport(1, 9, 0, 0, 0); }, ERR_MODULE_TYPE},
     {"RawInport slot 9", [] { return VX40_RawInport(1, 9, &count_out); }, ERR_MODULE_TYPE},
-    {"OpenDevices NULL", [] { return VX40_OpenDevices(nullptr); }, EINVAL},
+    {"OpenDevices NULL", [] { return VX40_OpenDevices(nullptr); },
+     platform::kInvalidArgument},
     {"WriteEndpoint NULL buffer", [] { return VX40_WriteEndpoint(1, 2, 1, nullptr, &count_out); },
-     EINVAL},
+     platform::kInvalidArgument},
     {"WriteEndpoint NULL count", [] { return VX40_WriteEndpoint(1, 2, 1, scratch, nullptr); },
-     EINVAL},
+     platform::kInvalidArgument},
     {"ReadEndpoint NULL buffer", [] { return VX40_ReadEndpoint(1, 4, 5, nullptr, &count_out); },
-     EINVAL},
-    {"GetInfosModule NULL", [] { return VX40_GetInfosModule(1, 0, nullptr); }, EINVAL},
-    {"RawInport NULL", [] { return VX40_RawInport(1, 1, nullptr); }, EINVAL},
+     platform::kInvalidArgument},
+    {"GetInfosModule NULL", [] { return VX40_GetInfosModule(1, 0, nullptr); },
+     platform::kInvalidArgument},
+    {"RawInport NULL", [] { return VX40_RawInport(1, 1, nullptr); },
+     platform::kInvalidArgument},
 };
 
 TEST_P(ArgumentChecks, FailWithTheirCodeAndSendNothing)

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "system_code.h"
 #include "vx40_sim.h"
 
 namespace vx40::sim {
@@ -68,7 +69,7 @@ TEST_F(SimulatedDriver, OpensOnlyTheDevicesOfTheRackAndEachOnce)
     EXPECT_EQ(seam.open(seam.context, "Ezusb-0"), 0u);
     EXPECT_EQ(seam.close(seam.context, first), 0u);
     EXPECT_NE(open(0), 0u);
-    EXPECT_EQ(seam.close(seam.context, 0xBAD), static_cast<uint32_t>(EBADF));
+    EXPECT_EQ(seam.close(seam.context, 0xBAD), system_code(EBADF));
 }
 
 TEST_F(SimulatedDriver, LogsEveryCallWithItsBytes)
@@ -94,11 +95,11 @@ TEST_F(SimulatedDriver, ReadsFailClearlyWithoutAnAnswerOrRoom)
 {
     const uintptr_t handle = open(0);
     Bytes answer(5);
-    EXPECT_EQ(read(handle, answer), static_cast<uint32_t>(ETIMEDOUT));
+    EXPECT_EQ(read(handle, answer), system_code(ETIMEDOUT));
     ASSERT_EQ(write(handle, {0x02, 0x00}), 0u);
-    EXPECT_EQ(read(handle, answer, 5), static_cast<uint32_t>(EOVERFLOW)); // 25 bytes waiting
-    EXPECT_EQ(read(handle, answer, 3), static_cast<uint32_t>(EINVAL));    // no such IN pipe
-    EXPECT_EQ(write(handle, {0x01}, 4), static_cast<uint32_t>(EINVAL));   // not an OUT pipe
+    EXPECT_EQ(read(handle, answer, 5), system_code(EOVERFLOW)); // 25 bytes waiting
+    EXPECT_EQ(read(handle, answer, 3), system_code(EINVAL));    // no such IN pipe
+    EXPECT_EQ(write(handle, {0x01}, 4), system_code(EINVAL));   // not an OUT pipe
 }
 
 TEST_F(SimulatedDriver, HeldControllerDoesNotRunUntilReleased)
@@ -106,23 +107,23 @@ TEST_F(SimulatedDriver, HeldControllerDoesNotRunUntilReleased)
     const uintptr_t handle = open(0);
     ASSERT_EQ(write(handle, {0x81, 0, 0, 0, 0}), 0u);
     ASSERT_EQ(cpu_reset(handle, 1), 0u);
-    EXPECT_EQ(write(handle, {0x81, 0, 0, 0, 0}), static_cast<uint32_t>(EPIPE));
+    EXPECT_EQ(write(handle, {0x81, 0, 0, 0, 0}), system_code(EPIPE));
     ASSERT_EQ(cpu_reset(handle, 0), 0u);
     Bytes answer(5);
-    EXPECT_EQ(read(handle, answer), static_cast<uint32_t>(ETIMEDOUT)); // restarted afresh
+    EXPECT_EQ(read(handle, answer), system_code(ETIMEDOUT)); // restarted afresh
 }
 
 TEST_F(SimulatedDriver, UnpluggedCardVanishesAndComesBackAsANewDevice)
 {
     const uintptr_t old_handle = open(0);
     simulator.unplug(1);
-    EXPECT_EQ(write(old_handle, {0x81, 0, 0, 0, 0}), static_cast<uint32_t>(ENODEV));
-    EXPECT_EQ(cpu_reset(old_handle, 1), static_cast<uint32_t>(ENODEV));
+    EXPECT_EQ(write(old_handle, {0x81, 0, 0, 0, 0}), system_code(ENODEV));
+    EXPECT_EQ(cpu_reset(old_handle, 1), system_code(ENODEV));
     EXPECT_EQ(open(0), 0u);
     simulator.plug(1);
     const uintptr_t new_handle = open(0);
     EXPECT_NE(new_handle, 0u);
-    EXPECT_EQ(write(old_handle, {0x81, 0, 0, 0, 0}), static_cast<uint32_t>(ENODEV));
+    EXPECT_EQ(write(old_handle, {0x81, 0, 0, 0, 0}), system_code(ENODEV));
     EXPECT_EQ(write(new_handle, {0x81, 0, 0, 0, 0}), 0u);
     EXPECT_EQ(seam.close(seam.context, old_handle), 0u);
 }

@@ -1,0 +1,64 @@
+// The platform's own driver on Windows: the card's USB driver, reached
+// through its devices "\\.\Ezusb-n" and its device controls.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstring>
+
+#include "open_failure.h"
+#include "platform_driver.h"
+
+namespace vx40::platform {
+
+namespace {
+
+HANDLE to_handle(uintptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The seam's operations report a failure by a nonzero code.
+uint32_t system_failure()
+{
+    const DWORD code = GetLastError();
+    return code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE;
+}
+
+uintptr_t open_device(void *, const char *name)
+{
+    // Every probing begins with the first device.
+    if (std::strcmp(name, "\\\\.\\Ezusb-0") == 0)
+        forget_open_failure();
+    const HANDLE handle = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        return reinterpret_cast<uintptr_t>(handle);
+    // A device that exists but refuses to open (no right, in use) is told
+    // apart from one that is not there.
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+        note_open_failure(code, name);
+    return 0;
+}
+
+// For bulk transfers the driver takes the pipe number as input and the data,
+// in either direction, as its output buffer.
+uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in, uint32_t in_size,
+                        void *out, uint32_t out_size, uint32_t *transferred)
+{
+    DWORD count = 0;
+    if (!DeviceIoControl(to_handle(handle), code, const_cast<void *>(in), in_size, out, out_size,
+                         &count, nullptr))
+        return system_failure();
+    if (transferred)
+        *transferred = count;
+    return 0;
+}
+
+uint32_t close_device(void *, uintptr_t handle)
+{
+    return CloseHandle(to_handle(handle)) ? 0 : system_failure();
+}
+
+} // namespace
+
+const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device};
+
+} // namespace vx40::platform
