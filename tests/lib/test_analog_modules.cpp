@@ -37,7 +37,7 @@ protected:
 
 struct AnalogReadCase {
     const char *name;
-    int (*read)(uint8_t, uint8_t, uint16_t *);
+    int (VX40_CALL *read)(uint8_t, uint8_t, uint16_t *);
     uint8_t slot;
     uint8_t request; // the header byte alone
 };

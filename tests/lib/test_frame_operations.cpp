@@ -235,13 +235,13 @@ struct RecordCase {
 void PrintTo(const RecordCase &c, std::ostream *os) { *os << c.name; }
 
 template <typename Value>
-std::function<int()> queue_value(int (*function)(uint8_t, uint8_t, Value), uint8_t card,
+std::function<int()> queue_value(int (VX40_CALL *function)(uint8_t, uint8_t, Value), uint8_t card,
                                  uint8_t slot, Value value)
 {
     return [=] { return function(card, slot, value); };
 }
 
-std::function<int()> queue_pair(int (*function)(uint8_t, uint8_t, uint8_t, uint8_t,
+std::function<int()> queue_pair(int (VX40_CALL *function)(uint8_t, uint8_t, uint8_t, uint8_t,
                                                 const uint16_t *),
                                 uint8_t card, uint8_t slot, uint8_t first, uint8_t second)
 {
@@ -251,13 +251,13 @@ std::function<int()> queue_pair(int (*function)(uint8_t, uint8_t, uint8_t, uint8
     };
 }
 
-std::function<int()> request_pair(int (*function)(uint8_t, uint8_t, uint8_t, uint8_t),
+std::function<int()> request_pair(int (VX40_CALL *function)(uint8_t, uint8_t, uint8_t, uint8_t),
                                   uint8_t card, uint8_t slot, uint8_t first, uint8_t second)
 {
     return [=] { return function(card, slot, first, second); };
 }
 
-std::function<int()> request(int (*function)(uint8_t, uint8_t), uint8_t card, uint8_t slot)
+std::function<int()> request(int (VX40_CALL *function)(uint8_t, uint8_t), uint8_t card, uint8_t slot)
 {
     return [=] { return function(card, slot); };
 }
@@ -325,7 +325,7 @@ struct ExtractionCase {
 void PrintTo(const ExtractionCase &c, std::ostream *os) { *os << c.name; }
 
 template <typename Value>
-std::function<int(uint32_t &, uint32_t &)> take_value(int (*function)(uint8_t, uint8_t, Value *),
+std::function<int(uint32_t &, uint32_t &)> take_value(int (VX40_CALL *function)(uint8_t, uint8_t, Value *),
                                                        uint8_t card, uint8_t slot)
 {
     return [=](uint32_t &first, uint32_t &) {
@@ -336,7 +336,7 @@ std::function<int(uint32_t &, uint32_t &)> take_value(int (*function)(uint8_t, u
     };
 }
 
-std::function<int(uint32_t &, uint32_t &)> take_pair(int (*function)(uint8_t, uint8_t,
+std::function<int(uint32_t &, uint32_t &)> take_pair(int (VX40_CALL *function)(uint8_t, uint8_t,
                                                                       uint16_t *),
                                                       uint8_t card, uint8_t slot)
 {
