@@ -9,8 +9,8 @@ namespace vx40::tool {
 
 namespace {
 
-// The double nearest 1/4095; every product is taken left to right, as the
-// dialogs do, so that the values shown here are the dialogs' to the last digit.
+// The double nearest 1/4095. Every product is taken left to right, in the
+// order of the test windows' arithmetic: vx40-config shows these very values.
 constexpr double kStep = 1.0 / 4095.0;
 
 double mr21_volts(uint16_t code) { return code * 20 * kStep - 10; }
