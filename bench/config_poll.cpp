@@ -12,6 +12,7 @@
 
 #include "digital_test_dialog.h"
 #include "qt_platform_services.h"
+#include "test_dispatch.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -46,8 +47,7 @@ int main(int argc, char **argv)
     QtWindowTimers timers;
     Environment environment{services, timers};
     DigitalTestDialog window(environment, nullptr);
-    window.module = {1, 1, info.ModuleType[0], info.ChannelCode[0], QStringLiteral("ML14-5"),
-                     QStringLiteral("16 entrées et 8 sorties digitales TTL")};
+    window.module = module_under_test(1, 1, info);
     QTimer::singleShot(seconds * 1000, &window, [&window] { window.end_dialog(IDOK); });
 
     simulator.clear_exchanges();

@@ -36,15 +36,20 @@ template <class Window> void run_window(Dialog &opener, const ModuleUnderTest &m
 
 } // namespace
 
-void run_module_test(Dialog &opener, uint8_t card, uint8_t slot, const ModuleInfo &info)
+ModuleUnderTest module_under_test(uint8_t card, uint8_t slot, const ModuleInfo &info)
 {
     const std::size_t entry = static_cast<std::size_t>(slot - 1);
-    const ModuleUnderTest module{card,
-                                 slot,
-                                 info.ModuleType[entry],
-                                 info.ChannelCode[entry],
-                                 from_cp1252(info.ModelName[entry]),
-                                 from_cp1252(info.Description[entry])};
+    return {card,
+            slot,
+            info.ModuleType[entry],
+            info.ChannelCode[entry],
+            from_cp1252(info.ModelName[entry]),
+            from_cp1252(info.Description[entry])};
+}
+
+void run_module_test(Dialog &opener, uint8_t card, uint8_t slot, const ModuleInfo &info)
+{
+    const ModuleUnderTest module = module_under_test(card, slot, info);
     switch (test_window_for(module.ModuleType)) {
     case TestWindow::Digital:
         run_window<DigitalTestDialog>(opener, module);

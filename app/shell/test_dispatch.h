@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dialog.h"
+#include "module_under_test.h"
 #include "vx40.h"
 
 namespace vx40::config {
@@ -21,8 +22,11 @@ enum class TestWindow {
 
 TestWindow test_window_for(uint8_t module_type);
 
-// Reads the slot's entry of `info` (slot 1..8) and runs its test window
-// with `opener` as parent.
+// The slot's entry of `info` (slot 1..8), as its test window is given it.
+ModuleUnderTest module_under_test(uint8_t card, uint8_t slot, const ModuleInfo &info);
+
+// Reads the slot's entry of `info` and runs its test window with `opener`
+// as parent.
 void run_module_test(Dialog &opener, uint8_t card, uint8_t slot, const ModuleInfo &info);
 
 } // namespace vx40::config

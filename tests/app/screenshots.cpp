@@ -20,8 +20,8 @@
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
 #include "main_dialog.h"
-#include "cp1252.h"
 #include "strings.h"
+#include "test_dispatch.h"
 
 using namespace vx40::config;
 using namespace vx40::config::test;
@@ -55,10 +55,8 @@ template <class Window>
 void module_window(Camera &camera, TestEnvironment &test, QWidget &parent, const ModuleInfo &info, uint8_t card,
                    uint8_t slot, const QString &name, const std::function<void(Window &)> &drive = {})
 {
-    const std::size_t entry = slot - 1u;
     Window window(test.environment, &parent);
-    window.module = {card, slot, info.ModuleType[entry], info.ChannelCode[entry],
-                     from_cp1252(info.ModelName[entry]), from_cp1252(info.Description[entry])};
+    window.module = module_under_test(card, slot, info);
     window.open_modeless();
     for (int tick = 0; tick < 3; ++tick)
         window.send_timer(1);
