@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "fresh_library.h"
 #include "dialog.h"
 #include "environment.h"
+#include "exchange_log.h"
+#include "fresh_library.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -143,11 +144,7 @@ public:
 
     std::vector<sim::Exchange> exchanges_of(sim::Exchange::Kind kind) const
     {
-        std::vector<sim::Exchange> found;
-        for (const sim::Exchange &exchange : simulator->exchanges())
-            if (exchange.kind == kind)
-                found.push_back(exchange);
-        return found;
+        return vx40::test::exchanges_of_kind(*simulator, kind);
     }
 
     std::unique_ptr<sim::Simulator> simulator;

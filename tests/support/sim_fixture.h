@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange_log.h"
 #include "fresh_library.h"
 #include "memory.h"
 #include "vx40.h"
@@ -85,11 +86,7 @@ protected:
 
     std::vector<Exchange> exchanges_of(Exchange::Kind kind) const
     {
-        std::vector<Exchange> found;
-        for (const Exchange &exchange : simulator->exchanges())
-            if (exchange.kind == kind)
-                found.push_back(exchange);
-        return found;
+        return exchanges_of_kind(*simulator, kind);
     }
 
     std::unique_ptr<sim::Simulator> simulator;
