@@ -1,5 +1,6 @@
 #include "firmware.h"
 
+#include "little_endian.h"
 #include "vx40_driver.h"
 
 namespace vx40::sim {
@@ -16,17 +17,6 @@ constexpr std::size_t kMaxIdentificationEntries = 21; // what fits in 64 bytes
 int slot_of(uint8_t header) { return ((header >> 4) & 7) + 1; }
 uint8_t register_of(uint8_t header) { return (header >> 2) & 3; }
 uint8_t operation_of(uint8_t header) { return header & 3; }
-
-uint32_t le32(const uint8_t *at)
-{
-    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
-}
-
-void append_le32(std::vector<uint8_t> &out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 } // namespace
 

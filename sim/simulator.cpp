@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "firmware.h"
+#include "little_endian.h"
 #include "rack.h"
 #include "system_code.h"
 #include "vx40.h"
@@ -154,9 +155,7 @@ uint32_t Simulator::State::ioctl(uintptr_t handle, uint32_t code, const void *in
         return system_code(EINVAL);
     if (!input || in_size != 4 || !transferred || (!out && out_size != 0))
         return system_code(EINVAL);
-    const uint32_t pipe = uint32_t{input[0]} | uint32_t{input[1]} << 8 |
-                          uint32_t{input[2]} << 16 | uint32_t{input[3]} << 24;
-    return bulk(target, live, card, code, pipe, static_cast<uint8_t *>(out), out_size,
+    return bulk(target, live, card, code, le32(input), static_cast<uint8_t *>(out), out_size,
                 transferred);
 }
 
@@ -170,8 +169,7 @@ uint32_t Simulator::State::vendor_request(Device &target, bool live, int card,
         exchange.status = system_code(ENODEV);
     } else if (!request || size != VX40_VENDOR_REQUEST_SIZE) {
         exchange.status = system_code(EINVAL);
-    } else if (request[0] == kFirmwareLoadRequest &&
-               (request[2] | request[3] << 8) == kCpuControlRegister) {
+    } else if (request[0] == kFirmwareLoadRequest && le16(&request[2]) == kCpuControlRegister) {
         const bool hold = request[9] & 1;
         if (target.held_in_reset && !hold)
             target.firmware.restart();
