@@ -13,8 +13,6 @@ const char *const kDemoRack = "ML11-16-24,ML12-16-24,ML13-24,ML14-5,ML15-8-24,ML
 
 namespace {
 
-constexpr std::size_t kMaxDevices = 32;
-
 struct ModelEntry {
     std::string_view name;
     Identity identity;

@@ -17,6 +17,9 @@ namespace vx40::sim {
 
 using CardLayout = std::array<Identity, 8>;
 
+// The driver devices "\\.\Ezusb-0" .. "\\.\Ezusb-31": one card each at most.
+inline constexpr std::size_t kMaxDevices = 32;
+
 // The rack, card by card; throws RackError with a message that names the
 // card and slot of the first bad entry.
 std::vector<CardLayout> parse_rack(std::string_view text);

@@ -43,7 +43,7 @@ std::optional<int> probe_index(const char *name)
             return std::nullopt;
         index = index * 10 + (digit - '0');
     }
-    return index < 32 ? std::optional<int>(index) : std::nullopt;
+    return index < static_cast<int>(kMaxDevices) ? std::optional<int>(index) : std::nullopt;
 }
 
 } // namespace
