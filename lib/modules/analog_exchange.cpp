@@ -4,6 +4,7 @@
 #include "command_record.h"
 #include "failure.h"
 #include "frame_buffers.h"
+#include "frame_mode.h"
 #include "transfer.h"
 
 namespace vx40::modules {
@@ -16,11 +17,6 @@ constexpr uint32_t kRequestSize = 1;
 constexpr uint32_t kAnswerSize = 1 + 2 * kAnalogInputs;
 constexpr uint32_t kCommandSize = 1 + 2 * kAnalogOutputs;
 constexpr uint16_t kCodeMask = 0x0FFF;
-
-bool card_has_buffers(uint8_t card)
-{
-    return core::card_is_open(card) || fail(ERR_CARD_NOT_OPEN);
-}
 
 // Pair i of the answer: channel index i in the high four bits of its first
 // byte, then the code's bits 11..8 and 7..0.
@@ -43,7 +39,7 @@ bool decode_inputs(const uint8_t *answer, uint16_t *codes)
 
 bool read_analog_inputs(uint8_t card, uint8_t slot, uint16_t *codes)
 {
-    if (!card_has_buffers(card))
+    if (!core::card_has_frames(card))
         return false;
     core::CardBuffers &buffers = core::card_buffers(card);
     buffers.WriteFrame[0] = core::immediate_header(slot, 0, core::kReadRequest);
@@ -68,7 +64,7 @@ bool read_analog_inputs(uint8_t card, uint8_t slot, uint16_t *codes)
 
 bool write_analog_outputs(uint8_t card, uint8_t slot, const uint16_t *codes)
 {
-    if (!card_has_buffers(card))
+    if (!core::card_has_frames(card))
         return false;
     // Left in the write frame afterwards, its length unchanged.
     uint8_t *command = core::card_buffers(card).WriteFrame;
