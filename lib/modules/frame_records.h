@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "analog_exchange.h"
 #include "command_record.h"
 #include "failure.h"
 #include "frame_mode.h"
@@ -16,7 +17,6 @@ namespace vx40::modules {
 namespace frame_record {
 
 inline constexpr uint8_t kValueRegister = 0;
-inline constexpr int kAnalogOutputChannels = 4;
 // One byte more in reserve than a plain record keeps; with whole records
 // both refuse the thirteenth.
 inline constexpr uint32_t kChannelPairRoom = core::kRecordSize + 1;
@@ -35,7 +35,7 @@ constexpr uint32_t channel_output_half(uint8_t channel, uint16_t code)
 
 constexpr bool is_output_channel(uint8_t channel)
 {
-    return channel >= 1 && channel <= kAnalogOutputChannels;
+    return channel >= 1 && channel <= kAnalogOutputs;
 }
 
 } // namespace frame_record
