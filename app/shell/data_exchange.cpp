@@ -38,16 +38,6 @@ void DataExchange::check(int id, bool &value)
         window_.set_checked(id, value);
 }
 
-void DataExchange::combo_index(int id, int &value)
-{
-    if (failed())
-        return;
-    if (saving_)
-        value = window_.combo_selection(id);
-    else
-        window_.combo_select(id, value);
-}
-
 void DataExchange::number(int id, double &value)
 {
     if (failed())

@@ -17,14 +17,12 @@ class DataExchange {
 public:
     DataExchange(Dialog &window, bool saving) : window_(window), saving_(saving) {}
 
-    bool saving() const { return saving_; }
     bool failed() const { return failed_id_ != 0; }
     int failed_control() const { return failed_id_; }
     const char *failure_message() const { return failure_message_; }
 
     void text(int id, QString &value);
     void check(int id, bool &value);
-    void combo_index(int id, int &value);
     // Doubles are shown with up to 15 significant digits in general notation.
     void number(int id, double &value);
 

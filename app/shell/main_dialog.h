@@ -35,8 +35,6 @@ public:
     uint8_t card_count() const { return card_count_; }
     uint8_t current_card() const { return current_card_; }
     uint8_t selected_slot() const { return selected_slot_; }
-    const QString &model_name(int slot_index) const { return model_names_[slot_index]; }
-    const QString &description(int slot_index) const { return descriptions_[slot_index]; }
 
 protected:
     void on_init() override;

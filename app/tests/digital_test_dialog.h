@@ -32,7 +32,6 @@ public:
 
     uint16_t output_word() const { return output_word_; }
     uint8_t ttl_output_byte() const { return ttl_output_byte_; }
-    bool beep_enabled() const { return beep_enabled_; }
 
 protected:
     void on_init() override;

@@ -34,8 +34,6 @@ constexpr CatalogueRow rows[kCatalogueRows] = {
 
 } // namespace
 
-const CatalogueRow &catalogue_row(int row) { return rows[row]; }
-
 const CatalogueRow &find_catalogue_row(uint8_t module_type, uint8_t channel_code,
                                        uint8_t range_code)
 {

@@ -15,8 +15,6 @@ struct CatalogueRow {
 
 inline constexpr int kCatalogueRows = 20;
 
-const CatalogueRow &catalogue_row(int row);
-
 // The first row whose three identification bytes all equal these; row 0
 // (the empty slot) when none does.
 const CatalogueRow &find_catalogue_row(uint8_t module_type, uint8_t channel_code,
