@@ -187,7 +187,8 @@ uint32_t Simulator::State::bulk(Device &target, bool live, int card, uint32_t co
     const bool writing = code == VX40_IOCTL_BULK_WRITE;
     Exchange exchange{writing ? Exchange::Kind::BulkWrite : Exchange::Kind::BulkRead,
                       card, {}, pipe, {}, 0};
-    if (writing && buffer)
+    // The bytes are copied only for the log: a demonstration keeps none.
+    if (writing && buffer && recording)
         exchange.bytes.assign(buffer, buffer + size);
     auto finish = [&](uint32_t status) {
         exchange.status = status;
@@ -222,7 +223,8 @@ uint32_t Simulator::State::bulk(Device &target, bool live, int card, uint32_t co
     auto answer = target.firmware.take_answer(pipe);
     if (!answer)
         return finish(system_code(ETIMEDOUT)); // the card has nothing to say
-    exchange.bytes = *answer;
+    if (recording)
+        exchange.bytes = *answer;
     if (answer->size() > size)
         return finish(system_code(EOVERFLOW)); // the card sent more than the host asked for
     if (!answer->empty())
