@@ -1,0 +1,27 @@
+#include "analog_values.h"
+
+#include <bit>
+#include <cmath>
+
+namespace vx40::gateway {
+
+namespace {
+constexpr uint8_t kMr25 = 0x15;
+} // namespace
+
+uint32_t value_bits(const tool::AnalogScale &scale, uint16_t code)
+{
+    return std::bit_cast<uint32_t>(static_cast<float>(scale.value_of(code)));
+}
+
+std::optional<uint16_t> code_of_bits(const tool::AnalogScale &scale, uint32_t bits)
+{
+    const double value = std::bit_cast<float>(bits);
+    if (!std::isfinite(value) || value < scale.low || value > scale.high)
+        return std::nullopt;
+    return tool::nearest_code(scale, value);
+}
+
+uint16_t rest_code(uint8_t module_type) { return module_type == kMr25 ? 2048 : 0; }
+
+} // namespace vx40::gateway
