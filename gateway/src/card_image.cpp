@@ -25,6 +25,24 @@ bool CardLayout::operator==(const CardLayout &other) const
     return true;
 }
 
+CardLayout layout_of(const ModuleInfo &info)
+{
+    CardLayout layout;
+    layout.module_count = info.ModuleCount;
+    for (int s = 0; s < kSlots; ++s) {
+        SlotLayout &slot = layout.slots[s];
+        slot.module_type = info.ModuleType[s];
+        slot.channel_code = info.ChannelCode[s];
+        slot.range_code = info.RangeCode[s];
+        tool::SlotModule module;
+        module.module_type = slot.module_type;
+        module.channel_code = slot.channel_code;
+        module.reported = s < info.ModuleCount;
+        slot.abilities = tool::abilities_of(module);
+    }
+    return layout;
+}
+
 void apply_edit(CardImage &image, int slot, const SlotEdit &edit)
 {
     uint16_t &word = image.output_words[slot];

@@ -39,6 +39,9 @@ struct CardImage {
     std::array<uint32_t, kSlots> counter_presets{};
 };
 
+// The layout from the library's identification of a card.
+CardLayout layout_of(const ModuleInfo &info);
+
 // A change of a card's outputs that one request asks for, slot by slot;
 // what it does not name keeps its last written value.
 struct SlotEdit {

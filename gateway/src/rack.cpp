@@ -26,24 +26,6 @@ bool identify(uint8_t card, CardLayout &layout)
 
 } // namespace
 
-CardLayout layout_of(const ModuleInfo &info)
-{
-    CardLayout layout;
-    layout.module_count = info.ModuleCount;
-    for (int s = 0; s < kSlots; ++s) {
-        SlotLayout &slot = layout.slots[s];
-        slot.module_type = info.ModuleType[s];
-        slot.channel_code = info.ChannelCode[s];
-        slot.range_code = info.RangeCode[s];
-        tool::SlotModule module;
-        module.module_type = slot.module_type;
-        module.channel_code = slot.channel_code;
-        module.reported = s < info.ModuleCount;
-        slot.abilities = tool::abilities_of(module);
-    }
-    return layout;
-}
-
 std::vector<uint8_t> match_units(const std::vector<CardLayout> &found,
                                  const std::vector<CardLayout> &known,
                                  const std::vector<bool> &alive)

@@ -25,9 +25,6 @@ struct RackSettings {
     std::chrono::milliseconds reopen_interval{500};
 };
 
-// The card layout from the library's identification of a card.
-CardLayout layout_of(const ModuleInfo &info);
-
 // Which unit each card found by a new probing belongs to: `found` holds the
 // layouts of the cards in the library's new order, `known` the units' last
 // layouts and `alive` which units were answering. Entry u of the result is
