@@ -153,7 +153,8 @@ void Server::accept_loop()
         std::size_t active = 0;
         {
             const std::lock_guard lock(mutex_);
-            active = clients_.size();
+            for (const Client &client : clients_)
+                active += !client.done;
         }
         const char *refusal = nullptr;
         if (!settings_.peers.allows(peer_address))

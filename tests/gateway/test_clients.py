@@ -404,6 +404,21 @@ class SlowClient(unittest.TestCase):
                 client.close()
 
 
+class MaxClients(unittest.TestCase):
+    def test_connection_beyond_the_limit_closed(self):
+        with Gateway("--simulate", "--max-clients", "1") as gateway:
+            first = connect(gateway)
+            try:
+                self.assertFalse(first.read_coils(0, 8, slave=1).isError())
+                with socket.create_connection(("127.0.0.1", gateway.port), timeout=3) as raw:
+                    raw.sendall(bytes.fromhex("0001 0000 0006 01 01 0000 0001"))
+                    self.assertEqual(b"", raw.recv(64))
+                gateway.wait_for_log(r"refused: too many clients")
+                self.assertFalse(first.read_coils(0, 8, slave=1).isError())
+            finally:
+                first.close()
+
+
 class Signals(unittest.TestCase):
     def test_sigterm_and_sigint_end_it_cleanly(self):
         for number, text in ((signal.SIGTERM, "terminated"), (signal.SIGINT, "interrupted")):
