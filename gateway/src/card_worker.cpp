@@ -92,9 +92,16 @@ void CardWorker::revive(uint8_t library_card, const CardLayout &layout)
     {
         const std::lock_guard lock(mutex_);
         revive_pending_ = true;
+        reviving_ = true;
         pending_layout_ = layout;
     }
     wake_.notify_all();
+}
+
+void CardWorker::wait_revived()
+{
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return !reviving_ || stopping_; });
 }
 
 void CardWorker::renumber(uint8_t library_card) { library_card_ = library_card; }
@@ -105,6 +112,8 @@ void CardWorker::lose(const std::string &reason)
     if (ready_ || revive_pending_)
         fail_locked(reason);
     revive_pending_ = false;
+    reviving_ = false;
+    written_.notify_all();
 }
 
 void CardWorker::rest()
@@ -255,6 +264,8 @@ void CardWorker::run()
             } else {
                 failed(problem);
             }
+            reviving_ = false;
+            written_.notify_all();
             next_scan = Clock::now() + period_;
             continue;
         }
@@ -301,6 +312,7 @@ void CardWorker::run()
         }
         wake_.wait_until(lock, next_scan);
     }
+    reviving_ = false;
     fail_writes_locked();
 }
 

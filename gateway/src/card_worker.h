@@ -54,6 +54,8 @@ public:
     // Gives the worker its card: library card number and modules. The worker
     // puts the outputs at rest, scans, and then answers. From the rack only.
     void revive(uint8_t library_card, const CardLayout &layout);
+    // Waits until the latest revive has been carried out, or has failed.
+    void wait_revived();
     // The card now has another library number (the rack reopened the cards).
     void renumber(uint8_t library_card);
     // The card is gone: its unit answers "not answering" until revived.
@@ -102,6 +104,7 @@ private:
     bool stopping_ = false;
     bool ready_ = false;
     bool revive_pending_ = false;
+    bool reviving_ = false; // from revive() until it is carried out or failed
     bool rest_pending_ = false;
     CardLayout pending_layout_;
     std::deque<PendingWrite *> writes_;

@@ -93,6 +93,9 @@ bool Rack::start(std::string &problem)
             card_lost();
         }
     }
+    // Clients are served once every card is at rest and scanned.
+    for (const auto &worker : workers_)
+        worker->wait_revived();
     supervisor_ = std::thread([this] { supervise(); });
     return true;
 }
