@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -50,9 +51,13 @@ public:
 Bytes frame(uint16_t transaction, uint8_t unit, const Bytes &pdu)
 {
     const auto length = static_cast<uint16_t>(pdu.size() + 1);
-    Bytes bytes{static_cast<uint8_t>(transaction >> 8), static_cast<uint8_t>(transaction), 0, 0,
-                static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), unit};
-    bytes.insert(bytes.end(), pdu.begin(), pdu.end());
+    Bytes bytes(kHeaderSize + pdu.size(), 0);
+    bytes[0] = static_cast<uint8_t>(transaction >> 8);
+    bytes[1] = static_cast<uint8_t>(transaction);
+    bytes[4] = static_cast<uint8_t>(length >> 8);
+    bytes[5] = static_cast<uint8_t>(length);
+    bytes[6] = unit;
+    std::copy(pdu.begin(), pdu.end(), bytes.begin() + kHeaderSize);
     return bytes;
 }
 
