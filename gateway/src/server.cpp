@@ -58,8 +58,8 @@ bool send_all(int socket, std::span<const uint8_t> bytes)
 {
     while (!bytes.empty()) {
         const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false; // a send time-out (the client stopped reading) or a closed link
+        if (sent < 0)
+            return false; // a send time-out (EAGAIN: the client stopped reading) or a closed link
         bytes = bytes.subspan(static_cast<std::size_t>(sent));
     }
     return true;
@@ -217,7 +217,10 @@ void Server::serve(Client &client)
                                           unsigned{request.function}, unsigned{request.address},
                                           unsigned{reply.exception}));
         if (!send_all(client.socket, reply.frame())) {
-            log_.line(client.peer + " dropped: not reading its answers");
+            const int error = errno;
+            log_.line(client.peer + (error == EAGAIN || error == EWOULDBLOCK
+                                         ? " dropped: not reading its answers"
+                                         : std::string(" closed: ") + std::strerror(error)));
             return;
         }
     }

@@ -419,6 +419,30 @@ class MaxClients(unittest.TestCase):
                 first.close()
 
 
+class ClientNotReading(unittest.TestCase):
+    def test_dropped_when_its_answers_pile_up(self):
+        with Gateway("--simulate", "--timeout", "300") as gateway:
+            raw = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            raw.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            raw.settimeout(10)
+            raw.connect(("127.0.0.1", gateway.port))
+            # 125 input registers a request: 12 bytes out, 259 back, never read.
+            request = bytes.fromhex("0001 0000 0006 02 04 03e8 007d")
+            try:
+                for _ in range(20000):  # until the gateway closes the connection
+                    raw.sendall(request * 500)
+            except OSError:
+                pass
+            finally:
+                raw.close()
+            gateway.wait_for_log(r"dropped: not reading its answers")
+            client = connect(gateway)
+            try:
+                self.assertFalse(client.read_coils(0, 8, slave=1).isError())
+            finally:
+                client.close()
+
+
 class Signals(unittest.TestCase):
     def test_sigterm_and_sigint_end_it_cleanly(self):
         for number, text in ((signal.SIGTERM, "terminated"), (signal.SIGINT, "interrupted")):
