@@ -72,7 +72,12 @@ bool take_frame_answer(std::span<const uint8_t> answer, uint8_t slots, CardImage
 bool scan_frame(uint8_t card, CardImage &image, std::string &problem)
 {
     const uint8_t slots = frame_slots(image.layout);
-    if (slots == 0)
+    // A card without such inputs still gets an empty frame, answered by the
+    // presence byte alone, so that a card that stops answering is seen at
+    // the next scan; the analog reads do that for a card that has some.
+    const bool analog_inputs = std::any_of(image.layout.slots.begin(), image.layout.slots.end(),
+                                           [](const SlotLayout &slot) { return slot.abilities.inputs; });
+    if (slots == 0 && analog_inputs)
         return true;
     VX40_ResetWriteTrame(card);
     VX40_ResetReadTrame(card);
@@ -87,7 +92,7 @@ bool scan_frame(uint8_t card, CardImage &image, std::string &problem)
             return refused("frame request", problem);
         ++queued;
     }
-    const auto first = static_cast<uint8_t>(std::countr_zero(slots) + 1);
+    const auto first = static_cast<uint8_t>(std::countr_zero(slots) + 1); // unused when empty
     for (; queued < frame_requests(slots); ++queued)
         if (!VX40_Outport(card, first, 0, 0, kReadOperation))
             return refused("frame request", problem);

@@ -25,8 +25,9 @@ int frame_requests(uint8_t slots);
 bool take_frame_answer(std::span<const uint8_t> answer, uint8_t slots, CardImage &image,
                        std::string &problem);
 
-// Sends the requests to library card `card` and takes its answer. False,
-// with the reason, when the library or the card refuses.
+// Sends the requests to library card `card` and takes its answer (an empty
+// frame for a card with neither these nor analog inputs). False, with the
+// reason, when the library or the card refuses.
 bool scan_frame(uint8_t card, CardImage &image, std::string &problem);
 
 } // namespace vx40::gateway

@@ -103,5 +103,28 @@ TEST(FrameScan, OneTransferPairOnTheSimulatedCard)
     VX40_CloseAll();
 }
 
+TEST(FrameScan, CardWithOutputsOnlyGetsAnEmptyFrame)
+{
+    sim::Simulator simulator("ML12-16-24,MR24-10");
+    simulator.install();
+    uint8_t count = 0;
+    ASSERT_TRUE(VX40_OpenDevices(&count));
+    ModuleInfo info{};
+    ASSERT_TRUE(VX40_GetInfosModule(1, 0, &info));
+    CardImage image;
+    image.layout = layout_of(info);
+    simulator.clear_exchanges();
+    std::string problem;
+    ASSERT_TRUE(scan_frame(1, image, problem)) << problem;
+    std::vector<sim::Exchange> transfers = simulator.exchanges();
+    ASSERT_EQ(2u, transfers.size());
+    EXPECT_EQ(Bytes{0x03}, transfers[0].bytes);
+    EXPECT_EQ(1u, transfers[1].bytes.size());
+    simulator.unplug(1);
+    EXPECT_FALSE(scan_frame(1, image, problem));
+    EXPECT_NE(std::string::npos, problem.find("frame transmit")) << problem;
+    VX40_CloseAll();
+}
+
 } // namespace
 } // namespace vx40::gateway
