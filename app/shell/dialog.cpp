@@ -17,6 +17,8 @@
 #include <algorithm>
 
 #include "bitmaps.h"
+#include "group_box.h"
+#include "picture_control.h"
 
 namespace vx40::config {
 
@@ -186,7 +188,7 @@ QWidget *Dialog::make_control(const ControlTemplate &item)
         break;
     }
     case ControlKind::GroupBox:
-        widget = new QGroupBox(text, this);
+        widget = new GroupBox(text, this);
         break;
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(this);
@@ -202,11 +204,8 @@ QWidget *Dialog::make_control(const ControlTemplate &item)
         return widget;
     }
     case ControlKind::Bitmap: {
-        auto *picture = new QLabel(this);
-        const QPixmap pixmap = bitmap_resource(QString::fromUtf8(item.text).toInt());
-        picture->setPixmap(pixmap);
-        // A picture control takes the size of its bitmap.
-        picture->setGeometry(QRect(place.topLeft(), pixmap.size()));
+        auto *picture = new PictureControl(bitmap_resource(QString::fromUtf8(item.text).toInt()), this);
+        picture->move(place.topLeft());
         return picture;
     }
     case ControlKind::ProgressBar: {
