@@ -19,6 +19,7 @@
 #include "bitmaps.h"
 #include "group_box.h"
 #include "picture_control.h"
+#include "window_title.h"
 
 namespace vx40::config {
 
@@ -85,7 +86,7 @@ Dialog::~Dialog() { environment_.timers.forget(*this); }
 void Dialog::build(const DialogTemplate &layout)
 {
     setObjectName(QStringLiteral("dialog%1").arg(layout.id));
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    setWindowTitle(window_title(QString::fromUtf8(layout.caption), environment_));
     setFont(dialog_font(layout.font, layout.point_size));
     base_units_ = dialog_base_units(font());
 

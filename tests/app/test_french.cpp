@@ -1,0 +1,94 @@
+// Qt's own texts in French, whatever the locale: the open-file dialog and
+// the edit boxes' context menu.
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+#include "config_support.h"
+#include "french_texts.h"
+#include "qt_platform_services.h"
+
+using namespace vx40::config;
+using namespace vx40::config::test;
+
+namespace {
+
+QStringList texts_of_labels(const QWidget &window)
+{
+    QStringList texts;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (!label->isHidden())
+            texts.append(label->text());
+    return texts;
+}
+
+QStringList texts_of_buttons(const QWidget &window)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (!button->isHidden() && !button->text().isEmpty())
+            texts.append(button->text());
+    return texts;
+}
+
+} // namespace
+
+class FrenchTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Whatever the user's own language.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY2(install_french_texts(*QCoreApplication::instance()), qPrintable(qt_translations_folder()));
+        QCOMPARE(QLocale().language(), QLocale::French);
+    }
+
+    void the_open_file_dialog_speaks_french()
+    {
+        QtPlatformServices services;
+        QStringList labels, buttons;
+        QString title;
+        ModalScript script([&](QWidget &dialog) {
+            QVERIFY(qobject_cast<QFileDialog *>(&dialog) != nullptr);
+            title = dialog.windowTitle();
+            labels = texts_of_labels(dialog);
+            buttons = texts_of_buttons(dialog);
+        });
+        const OpenFileRequest request{QStringLiteral("Download .hex µC"), QStringLiteral("Fichiers Hex  (*.hex) | *.hex|"),
+                                      QStringLiteral("*.hex"), kFileMustExist | kHideReadOnly};
+        QCOMPARE(services.open_file(nullptr, request), std::nullopt);
+        QVERIFY(script.ran());
+        QCOMPARE(title, QStringLiteral("Download .hex µC")); // the program's own title
+        QVERIFY2(labels.contains(QStringLiteral("Voir dans :")), qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(QStringLiteral("&Nom de fichier :")), qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(QStringLiteral("Fichiers de type :")), qPrintable(labels.join(u'|')));
+        QVERIFY2(buttons.contains(QStringLiteral("&Ouvrir")), qPrintable(buttons.join(u'|')));
+        QVERIFY2(buttons.contains(QStringLiteral("Annuler")), qPrintable(buttons.join(u'|')));
+        for (const char *english : {"Look in:", "File &name:", "&Open", "Cancel"})
+            QVERIFY(!labels.contains(QString::fromUtf8(english)) && !buttons.contains(QString::fromUtf8(english)));
+    }
+
+    void an_edit_boxs_context_menu_speaks_french()
+    {
+        QLineEdit edit(QStringLiteral("ML11-16-24"));
+        edit.setReadOnly(true);
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                entries.append(action->text().section(u'\t', 0, 0));
+        QVERIFY2(entries.contains(QStringLiteral("Cop&ier")), qPrintable(entries.join(u'|')));
+        QVERIFY2(entries.contains(QStringLiteral("Tout sélectionner")), qPrintable(entries.join(u'|')));
+    }
+};
+
+QTEST_MAIN(FrenchTest)
+#include "test_french.moc"
