@@ -7,6 +7,33 @@
 
 namespace vx40::config {
 
+namespace {
+
+// The few texts of Qt 6 that its French catalogue lacks: the kinds of
+// entries in the file dialog's "Type" column.
+class MissingQtTexts final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const struct {
+            const char *english, *french;
+        } texts[] = {{"Drive", "Lecteur"},        {"Folder", "Dossier"},   {"File Folder", "Dossier de fichiers"},
+                     {"Shortcut", "Raccourci"}, {"Alias", "Alias"},      {"Unknown", "Inconnu"}};
+        for (const auto &text : texts)
+            if (qstrcmp(source, text.english) == 0)
+                return QString::fromUtf8(text.french);
+        return {};
+    }
+};
+
+} // namespace
+
 QString qt_translations_folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 bool install_french_texts(QCoreApplication &application)
@@ -18,6 +45,7 @@ bool install_french_texts(QCoreApplication &application)
         delete translator;
         return false;
     }
+    QCoreApplication::installTranslator(new MissingQtTexts(&application));
     return QCoreApplication::installTranslator(translator);
 }
 

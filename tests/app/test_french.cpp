@@ -76,6 +76,15 @@ private Q_SLOTS:
             QVERIFY(!labels.contains(QString::fromUtf8(english)) && !buttons.contains(QString::fromUtf8(english)));
     }
 
+    void the_file_dialogs_type_column_speaks_french()
+    {
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                 QStringLiteral("Dossier"));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("Lecteur"));
+        // Texts the catalogue has still come from it.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
+    }
+
     void an_edit_boxs_context_menu_speaks_french()
     {
         QLineEdit edit(QStringLiteral("ML11-16-24"));
