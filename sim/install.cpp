@@ -20,7 +20,7 @@ void put_message(char *message, size_t size, std::string_view text)
         return;
     std::size_t length = std::min(text.size(), size - 1);
     if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        while (length > 0 && vx40::sim::continues_character(text[length]))
             --length;
     std::memcpy(message, text.data(), length);
     message[length] = '\0';

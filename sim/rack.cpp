@@ -82,8 +82,6 @@ bool parse_identification_bytes(std::string_view text, Identity &identity)
 // VX40_SIM_MESSAGE_SIZE. Counts UTF-8 characters, not bytes.
 constexpr std::size_t kQuotedLength = 40;
 
-bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 std::string quoted(std::string_view entry)
 {
     std::size_t characters = 0;

@@ -33,6 +33,9 @@ std::string rack_fault_message(std::string_view text, const VX40_SimRackFault &f
 // The model names a slot may hold, in catalogue order; nullptr after the last.
 const char *model_name(std::size_t index);
 
+// A byte inside a UTF-8 character, after its first: no place to cut a text.
+inline bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Two cards that between them hold every family of module.
 extern const char *const kDemoRack;
 
