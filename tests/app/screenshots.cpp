@@ -23,10 +23,10 @@
 #include "config_support.h"
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
-#include "file_filter.h"
 #include "french_texts.h"
 #include "main_dialog.h"
 #include "open_failure_text.h"
+#include "qt_platform_services.h"
 #include "strings.h"
 #include "test_dispatch.h"
 
@@ -171,9 +171,9 @@ int main(int argc, char **argv)
 
     {
         // Qt's own dialog, in French as the program shows it.
-        QFileDialog files(&window, QString::fromUtf8(kHexFileTitle));
-        files.setOption(QFileDialog::DontUseNativeDialog);
-        files.setNameFilter(qt_file_filter(QString::fromUtf8(kHexFileFilter)));
+        QFileDialog files(&window);
+        prepare_open_file_dialog(files, {QString::fromUtf8(kHexFileTitle), QString::fromUtf8(kHexFileFilter),
+                                         QString::fromUtf8(kHexFileExtension), kFileMustExist | kHideReadOnly});
         files.setDirectory(QDir::rootPath());
         camera.take(files, QStringLiteral("open_file_hex"));
     }

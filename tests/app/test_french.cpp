@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -74,6 +76,49 @@ private Q_SLOTS:
         QVERIFY2(buttons.contains(QStringLiteral("Annuler")), qPrintable(buttons.join(u'|')));
         for (const char *english : {"Look in:", "File &name:", "&Open", "Cancel"})
             QVERIFY(!labels.contains(QString::fromUtf8(english)) && !buttons.contains(QString::fromUtf8(english)));
+    }
+
+    // Sizes and dates of the file list in French, whatever the system's locale.
+    void the_file_list_speaks_french()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("essai.hex")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, ':'));
+        QVERIFY(file.flush());
+        const QDateTime when(QDate(2025, 1, 15), QTime(10, 30));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        file.close();
+
+        QtPlatformServices services;
+        QString size, date, kind;
+        ModalScript script([&](QWidget &dialog) {
+            auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(view != nullptr);
+            const auto row_of_file = [&]() -> QModelIndex {
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex name = view->model()->index(row, 0, view->rootIndex());
+                    if (name.data().toString() == QStringLiteral("essai.hex"))
+                        return name;
+                }
+                return {};
+            };
+            qobject_cast<QFileDialog *>(&dialog)->setDirectory(folder.path());
+            QTRY_VERIFY(row_of_file().isValid());
+            const QModelIndex name = row_of_file();
+            size = name.siblingAtColumn(1).data().toString();
+            kind = name.siblingAtColumn(2).data().toString();
+            date = name.siblingAtColumn(3).data().toString();
+        });
+        const OpenFileRequest request{QStringLiteral("Download .hex µC"), QStringLiteral("Fichiers Hex  (*.hex) | *.hex|"),
+                                      QStringLiteral("*.hex"), kFileMustExist | kHideReadOnly};
+        services.open_file(nullptr, request);
+        QVERIFY(script.ran());
+        const QLocale french(QLocale::French, QLocale::France);
+        QCOMPARE(date, french.toString(when, QLocale::ShortFormat));
+        QCOMPARE(size, french.formattedDataSize(3000));
+        QVERIFY2(!kind.isEmpty(), qPrintable(kind));
     }
 
     void the_file_dialogs_type_column_speaks_french()
