@@ -103,6 +103,27 @@ std::string card_and_slot(const VX40_SimRackFault &fault)
     return place;
 }
 
+std::string rack_fault_message(std::string_view text, const VX40_SimRackFault &fault, std::size_t max_cards)
+{
+    const std::string entry =
+        fault.entry_offset <= text.size() ? quoted(text.substr(fault.entry_offset, fault.entry_length)) : "''";
+    const std::string place = card_and_slot(fault);
+    switch (fault.kind) {
+    case VX40_SIM_RACK_UNKNOWN_MODEL:
+        return place + ": unknown module " + entry;
+    case VX40_SIM_RACK_BAD_BYTES:
+        return place + ": identification bytes must read like 01:16:24, not " + entry;
+    case VX40_SIM_RACK_TOO_MANY_SLOTS:
+        return place + ": a card has eight slots A..H; no room for " + entry;
+    case VX40_SIM_RACK_TOO_MANY_CARDS:
+        return place + ": a rack has at most " + std::to_string(max_cards) + " cards, no room for " + entry;
+    case VX40_SIM_RACK_TRAILING_SEPARATOR:
+        return place + ": nothing after the last ';' (an empty card stands between two ';')";
+    default:
+        return "a good rack text";
+    }
+}
+
 class RackParser {
 public:
     RackParser(std::string_view text, std::size_t max_cards) : text_(text), max_cards_(max_cards) {}
@@ -158,27 +179,6 @@ private:
 };
 
 } // namespace
-
-std::string rack_fault_message(std::string_view text, const VX40_SimRackFault &fault, std::size_t max_cards)
-{
-    const std::string entry =
-        fault.entry_offset <= text.size() ? quoted(text.substr(fault.entry_offset, fault.entry_length)) : "''";
-    const std::string place = card_and_slot(fault);
-    switch (fault.kind) {
-    case VX40_SIM_RACK_UNKNOWN_MODEL:
-        return place + ": unknown module " + entry;
-    case VX40_SIM_RACK_BAD_BYTES:
-        return place + ": identification bytes must read like 01:16:24, not " + entry;
-    case VX40_SIM_RACK_TOO_MANY_SLOTS:
-        return place + ": a card has eight slots A..H; no room for " + entry;
-    case VX40_SIM_RACK_TOO_MANY_CARDS:
-        return place + ": a rack has at most " + std::to_string(max_cards) + " cards, no room for " + entry;
-    case VX40_SIM_RACK_TRAILING_SEPARATOR:
-        return place + ": nothing after the last ';' (an empty card stands between two ';')";
-    default:
-        return "a good rack text";
-    }
-}
 
 const char *model_name(std::size_t index) { return index < std::size(kModels) ? kModels[index].name : nullptr; }
 

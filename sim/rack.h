@@ -26,10 +26,6 @@ inline constexpr std::size_t kMaxDevices = 32;
 // with the first fault, its English message naming the card and slot.
 std::vector<CardLayout> parse_rack(std::string_view text, std::size_t max_cards = kMaxDevices);
 
-// The English message of a fault of `text`.
-std::string rack_fault_message(std::string_view text, const VX40_SimRackFault &fault,
-                               std::size_t max_cards);
-
 // The model names a slot may hold, in catalogue order; nullptr after the last.
 const char *model_name(std::size_t index);
 
