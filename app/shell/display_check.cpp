@@ -12,6 +12,10 @@ namespace vx40::config {
 
 namespace {
 
+const char *const kAdvice = " Lancez vx40-config dans une session graphique (ou par « ssh -X ») ; sans écran, "
+                            "l'outil « vx40 » teste les cartes en ligne de commande.";
+
+#if !defined(_WIN32) && !defined(__APPLE__)
 std::vector<std::string> split(const std::string &text, char separator)
 {
     std::vector<std::string> parts;
@@ -61,14 +65,19 @@ std::vector<std::string> requested_platforms(const std::vector<std::string> &arg
     return names;
 }
 
-const char *const kAdvice = " Lancez vx40-config dans une session graphique (ou par « ssh -X ») ; sans écran, "
-                            "l'outil « vx40 » teste les cartes en ligne de commande.";
+#endif
 
 } // namespace
 
 std::optional<std::string> missing_display(const std::vector<std::string> &arguments,
                                            const EnvironmentLookup &environment)
 {
+#if defined(_WIN32) || defined(__APPLE__)
+    // The desktop is always there for a program that the user starts.
+    (void)arguments;
+    (void)environment;
+    return std::nullopt;
+#else
     const std::vector<std::string> platforms = requested_platforms(arguments, environment);
     if (platforms.empty()) {
         if (set(environment, "DISPLAY") || wayland_socket_exists(environment))
@@ -89,6 +98,7 @@ std::optional<std::string> missing_display(const std::vector<std::string> &argum
     const std::string &first = platforms.front();
     return "aucun affichage pour le module « " + first + " » de Qt : " +
            (first == "xcb" ? "DISPLAY" : "WAYLAND_DISPLAY") + " n'est pas défini." + kAdvice;
+#endif
 }
 
 std::optional<std::string> process_environment(const char *name)
