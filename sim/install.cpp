@@ -1,6 +1,8 @@
 // The C interface: a simulated rack installed for the rest of the process.
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "rack.h"
 #include "vx40_sim.h"
@@ -11,19 +13,44 @@ namespace {
 // unload can still reset and close the simulated cards.
 vx40::sim::Simulator *installed_rack = nullptr;
 
-void put_message(char *message, size_t size, const char *text)
+// Copies as much of `text` as fits, ending before a whole UTF-8 character.
+void put_message(char *message, size_t size, std::string_view text)
 {
-    if (message && size > 0)
-        std::snprintf(message, size, "%s", text);
+    if (!message || size == 0)
+        return;
+    std::size_t length = std::min(text.size(), size - 1);
+    if (length < text.size())
+        while (length > 0 && vx40::sim::continues_character(text[length]))
+            --length;
+    std::memcpy(message, text.data(), length);
+    message[length] = '\0';
 }
 
 } // namespace
 
+extern "C" VX40SIM_API int VX40_Sim_CheckRack(const char *rack, VX40_SimRackFault *fault)
+{
+    if (fault)
+        *fault = VX40_SimRackFault{};
+    try {
+        vx40::sim::parse_rack(rack ? rack : "", VX40_SIM_MAX_CARDS);
+        return 1;
+    } catch (const vx40::sim::RackError &error) {
+        if (fault)
+            *fault = error.fault();
+        return 0;
+    }
+}
+
+extern "C" VX40SIM_API const char *VX40_Sim_ModelName(size_t index) { return vx40::sim::model_name(index); }
+
 extern "C" VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, size_t message_size)
 {
+    const char *text = rack ? rack : "";
     std::unique_ptr<vx40::sim::Simulator> simulator;
     try {
-        simulator = std::make_unique<vx40::sim::Simulator>(rack ? rack : "");
+        vx40::sim::parse_rack(text, VX40_SIM_MAX_CARDS); // a program's rack: the library's cards at most
+        simulator = std::make_unique<vx40::sim::Simulator>(text);
     } catch (const vx40::sim::RackError &error) {
         put_message(message, message_size, error.what());
         return 0;

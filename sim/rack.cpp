@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 #include "vx40_sim.h"
 
@@ -14,7 +15,7 @@ const char *const kDemoRack = "ML11-16-24,ML12-16-24,ML13-24,ML14-5,ML15-8-24,ML
 namespace {
 
 struct ModelEntry {
-    std::string_view name;
+    const char *name;
     Identity identity;
 };
 
@@ -76,53 +77,116 @@ bool parse_identification_bytes(std::string_view text, Identity &identity)
            parse_hex_byte(bytes[2], identity.range_code);
 }
 
-[[noreturn]] void refuse(std::size_t card, std::size_t slot, std::string_view entry,
-                         std::string_view why)
+// The quoted entry of a message: its first kQuotedLength characters, then
+// "..." if there is more, so that a message always fits
+// VX40_SIM_MESSAGE_SIZE. Counts UTF-8 characters, not bytes.
+constexpr std::size_t kQuotedLength = 40;
+
+std::string quoted(std::string_view entry)
 {
-    throw RackError("card " + std::to_string(card + 1) + ", slot " +
-                    static_cast<char>('A' + slot) + ": " + std::string(why) + " '" +
-                    std::string(entry) + "'");
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < entry.size(); ++at) {
+        if (continues_character(entry[at]))
+            continue;
+        if (characters == kQuotedLength)
+            return "'" + std::string(entry.substr(0, at)) + "...'";
+        ++characters;
+    }
+    return "'" + std::string(entry) + "'";
 }
 
-Identity parse_slot(std::string_view entry, std::size_t card, std::size_t slot)
+std::string card_and_slot(const VX40_SimRackFault &fault)
 {
-    if (entry.empty() || entry == "-" || equal_ignoring_case(entry, "Vide"))
-        return kEmptySlot;
-    for (const ModelEntry &model : kModels)
-        if (equal_ignoring_case(entry, model.name))
-            return model.identity;
-    Identity identity;
-    if (entry.find(':') != std::string_view::npos) {
+    std::string place = "card " + std::to_string(fault.card);
+    if (fault.slot > 0)
+        place += std::string(", slot ") + static_cast<char>('A' + fault.slot - 1);
+    return place;
+}
+
+std::string rack_fault_message(std::string_view text, const VX40_SimRackFault &fault, std::size_t max_cards)
+{
+    const std::string entry =
+        fault.entry_offset <= text.size() ? quoted(text.substr(fault.entry_offset, fault.entry_length)) : "''";
+    const std::string place = card_and_slot(fault);
+    switch (fault.kind) {
+    case VX40_SIM_RACK_UNKNOWN_MODEL:
+        return place + ": unknown module " + entry;
+    case VX40_SIM_RACK_BAD_BYTES:
+        return place + ": identification bytes must read like 01:16:24, not " + entry;
+    case VX40_SIM_RACK_TOO_MANY_SLOTS:
+        return place + ": a card has eight slots A..H; no room for " + entry;
+    case VX40_SIM_RACK_TOO_MANY_CARDS:
+        return place + ": a rack has at most " + std::to_string(max_cards) + " cards, no room for " + entry;
+    case VX40_SIM_RACK_TRAILING_SEPARATOR:
+        return place + ": nothing after the last ';' (an empty card stands between two ';')";
+    default:
+        return "a good rack text";
+    }
+}
+
+class RackParser {
+public:
+    RackParser(std::string_view text, std::size_t max_cards) : text_(text), max_cards_(max_cards) {}
+
+    std::vector<CardLayout> parse() const
+    {
+        std::vector<CardLayout> rack;
+        const auto cards = split(trim(text_), ';');
+        if (cards.size() > 1 && trim(cards.back()).empty())
+            refuse(VX40_SIM_RACK_TRAILING_SEPARATOR, cards.size(), 0,
+                   {cards.back().data() - 1, 1}); // the last ';'
+        if (cards.size() > max_cards_)
+            refuse(VX40_SIM_RACK_TOO_MANY_CARDS, max_cards_ + 1, 0, trim(cards[max_cards_]));
+        for (std::size_t card = 0; card < cards.size(); ++card) {
+            const auto slots = split(trim(cards[card]), ',');
+            if (slots.size() > 8)
+                refuse(VX40_SIM_RACK_TOO_MANY_SLOTS, card + 1, 9, trim(slots[8]));
+            CardLayout layout;
+            layout.fill(kEmptySlot);
+            for (std::size_t slot = 0; slot < slots.size(); ++slot)
+                layout[slot] = parse_slot(trim(slots[slot]), card + 1, slot + 1);
+            rack.push_back(layout);
+        }
+        return rack;
+    }
+
+private:
+    Identity parse_slot(std::string_view entry, std::size_t card, std::size_t slot) const
+    {
+        if (entry.empty() || entry == "-" || equal_ignoring_case(entry, "Vide"))
+            return kEmptySlot;
+        for (const ModelEntry &model : kModels)
+            if (equal_ignoring_case(entry, model.name))
+                return model.identity;
+        Identity identity;
+        if (entry.find(':') == std::string_view::npos)
+            refuse(VX40_SIM_RACK_UNKNOWN_MODEL, card, slot, entry);
         if (!parse_identification_bytes(entry, identity))
-            refuse(card, slot, entry, "identification bytes must read like 01:16:24, not");
+            refuse(VX40_SIM_RACK_BAD_BYTES, card, slot, entry);
         return identity;
     }
-    refuse(card, slot, entry, "unknown module");
-}
+
+    // `entry` is a part of the text.
+    [[noreturn]] void refuse(int kind, std::size_t card, std::size_t slot, std::string_view entry) const
+    {
+        const VX40_SimRackFault fault{kind, static_cast<int>(card), static_cast<int>(slot),
+                                      static_cast<std::size_t>(entry.data() - text_.data()), entry.size()};
+        throw RackError(rack_fault_message(text_, fault, max_cards_), fault);
+    }
+
+    std::string_view text_;
+    std::size_t max_cards_;
+};
 
 } // namespace
 
-std::vector<CardLayout> parse_rack(std::string_view text)
+const char *model_name(std::size_t index) { return index < std::size(kModels) ? kModels[index].name : nullptr; }
+
+std::vector<CardLayout> parse_rack(std::string_view text, std::size_t max_cards)
 {
-    text = trim(text);
-    if (text.empty())
+    if (trim(text).empty())
         text = kDemoRack;
-    std::vector<CardLayout> rack;
-    const auto cards = split(text, ';');
-    if (cards.size() > kMaxDevices)
-        throw RackError("a rack has at most " + std::to_string(kMaxDevices) +
-                        " cards (driver devices Ezusb-0 to Ezusb-31)");
-    for (std::size_t card = 0; card < cards.size(); ++card) {
-        const auto slots = split(trim(cards[card]), ',');
-        if (slots.size() > 8)
-            refuse(card, 8, trim(slots[8]), "a card has eight slots A..H; no room for");
-        CardLayout layout;
-        layout.fill(kEmptySlot);
-        for (std::size_t slot = 0; slot < slots.size(); ++slot)
-            layout[slot] = parse_slot(trim(slots[slot]), card, slot);
-        rack.push_back(layout);
-    }
-    return rack;
+    return RackParser(text, max_cards).parse();
 }
 
 } // namespace vx40::sim

@@ -1,5 +1,7 @@
 #include "bitmaps.h"
 
+#include <QBitmap>
+
 // The pictures are XPM (C source); make_images.py draws them.
 #include "bitmap_135.xpm"
 #include "bitmap_141.xpm"
@@ -8,15 +10,28 @@
 
 namespace vx40::config {
 
+namespace {
+
+// The lamps' corners are the classic dialog grey, which matched the
+// window's background on Windows: on any other background they are left out.
+QPixmap lamp(const char *const *image)
+{
+    QPixmap pixmap(image);
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(0xC0, 0xC0, 0xC0)));
+    return pixmap;
+}
+
+} // namespace
+
 QPixmap bitmap_resource(int id)
 {
     switch (id) {
     case kLogoBitmap:
         return QPixmap(bitmap_135);
     case kRedLampBitmap:
-        return QPixmap(bitmap_141);
+        return lamp(bitmap_141);
     case kGreenLampBitmap:
-        return QPixmap(bitmap_143);
+        return lamp(bitmap_143);
     case kIconResource:
         return QPixmap(icon_128);
     default:

@@ -17,6 +17,9 @@
 #include <algorithm>
 
 #include "bitmaps.h"
+#include "group_box.h"
+#include "picture_control.h"
+#include "window_title.h"
 
 namespace vx40::config {
 
@@ -29,28 +32,46 @@ QString control_object_name(int id, int index_in_template)
 
 namespace {
 
-// A track bar tells its window when the user lets go of it: after a drag
-// and after a click on its channel alike.
+// A track bar tells its window when a move by the user settles: when the
+// mouse lets go of it (after a drag or a click on its channel alike), and
+// after each key step (arrows, Page Up/Down, Home/End) and wheel step, so
+// that the window never shows a position that it has not acted upon.
 class ReleaseWatcher final : public QObject {
 public:
     ReleaseWatcher(QSlider *slider, std::function<void()> released)
         : QObject(slider), released_(std::move(released))
     {
         slider->installEventFilter(this);
+        connect(slider, &QAbstractSlider::actionTriggered, this, [this] {
+            // The mouse's own steps (holding it on the channel) end with its release.
+            if (!mouse_held_)
+                notify();
+        });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            // After the slider has taken the release itself.
-            QMetaObject::invokeMethod(this, released_, Qt::QueuedConnection);
+        if (event->type() == QEvent::MouseButtonPress) {
+            mouse_held_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            mouse_held_ = false;
+            notify();
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Queued: after the slider has taken the event and its new position.
+    void notify() { QMetaObject::invokeMethod(this, released_, Qt::QueuedConnection); }
+
     std::function<void()> released_;
+    bool mouse_held_ = false;
 };
+
+// A Windows edit control shows its text from the first character, however
+// long: Qt's line edit would show the end of a text that does not fit.
+void show_from_start(QLineEdit *edit) { edit->setCursorPosition(0); }
 
 } // namespace
 
@@ -65,7 +86,7 @@ Dialog::~Dialog() { environment_.timers.forget(*this); }
 void Dialog::build(const DialogTemplate &layout)
 {
     setObjectName(QStringLiteral("dialog%1").arg(layout.id));
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    setWindowTitle(window_title(QString::fromUtf8(layout.caption), environment_));
     setFont(dialog_font(layout.font, layout.point_size));
     base_units_ = dialog_base_units(font());
 
@@ -131,6 +152,7 @@ QWidget *Dialog::make_control(const ControlTemplate &item)
     }
     case ControlKind::Edit: {
         auto *edit = new QLineEdit(text, this);
+        show_from_start(edit);
         if ((item.style & ReadOnly) != 0) {
             edit->setReadOnly(true);
             QPalette palette = edit->palette();
@@ -167,7 +189,7 @@ QWidget *Dialog::make_control(const ControlTemplate &item)
         break;
     }
     case ControlKind::GroupBox:
-        widget = new QGroupBox(text, this);
+        widget = new GroupBox(text, this);
         break;
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(this);
@@ -183,11 +205,8 @@ QWidget *Dialog::make_control(const ControlTemplate &item)
         return widget;
     }
     case ControlKind::Bitmap: {
-        auto *picture = new QLabel(this);
-        const QPixmap pixmap = bitmap_resource(QString::fromUtf8(item.text).toInt());
-        picture->setPixmap(pixmap);
-        // A picture control takes the size of its bitmap.
-        picture->setGeometry(QRect(place.topLeft(), pixmap.size()));
+        auto *picture = new PictureControl(bitmap_resource(QString::fromUtf8(item.text).toInt()), this);
+        picture->move(place.topLeft());
         return picture;
     }
     case ControlKind::ProgressBar: {
@@ -379,8 +398,10 @@ void Dialog::set_control_text(int id, const QString &text)
 {
     QWidget *widget = control(id);
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            show_from_start(edit);
+        }
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setText(text);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {

@@ -1,5 +1,5 @@
-// What every window of the program is given: the platform services and the
-// window timers.
+// What every window of the program is given: the platform services, the
+// window timers, and whether the cards are simulated.
 #pragma once
 
 #include "platform_services.h"
@@ -10,6 +10,7 @@ namespace vx40::config {
 struct Environment {
     PlatformServices &services;
     WindowTimers &timers;
+    bool simulated = false; // the cards are the simulator's (--simulate)
 };
 
 } // namespace vx40::config

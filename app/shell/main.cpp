@@ -3,14 +3,16 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "display_check.h"
+#include "french_texts.h"
 #include "main_dialog.h"
 #include "qt_platform_services.h"
-#include "vx40.h"
-#include "vx40_sim.h"
+#include "simulated_rack.h"
 
 using namespace vx40::config;
 
@@ -36,14 +38,23 @@ int main(int argc, char **argv)
         return 0;
     }
     if (options.simulated_rack) {
-        char message[256] = {};
-        if (VX40_Sim_Install(options.simulated_rack->c_str(), message, sizeof message) == 0) {
-            std::fprintf(stderr, "vx40-config : baie simulée incorrecte : %s\n", message);
+        if (const std::string refused = install_simulated_rack(*options.simulated_rack); !refused.empty()) {
+            std::fprintf(stderr, "vx40-config : %s\n", refused.c_str());
             return 2;
         }
     }
+    if (const auto missing = missing_display(arguments_of(argc, argv), process_environment)) {
+        std::fprintf(stderr, "vx40-config : %s\n", missing->c_str());
+        return 2;
+    }
 
+    std::optional<PlatformStartGuard> starting(std::in_place);
     QApplication application(argc, argv);
+    starting.reset();
+    if (!install_french_texts(application))
+        std::fprintf(stderr, "vx40-config : les traductions françaises de Qt (qtbase_fr) manquent dans %s ; "
+                             "les textes propres à Qt restent en anglais.\n",
+                     qPrintable(qt_translations_folder()));
     // Qt has taken its own options out of argv; what is left must be ours.
     const CommandLine rest = parse_command_line(arguments_of(argc, argv));
     if (!rest.unrecognised.empty()) {
@@ -56,7 +67,7 @@ int main(int argc, char **argv)
 
     QtPlatformServices services;
     QtWindowTimers timers;
-    Environment environment{services, timers};
+    Environment environment{services, timers, options.simulated_rack.has_value()};
     ModuleInfo last_module_info{};
     MainDialog window(environment, last_module_info);
     window.run_modal();

@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
+#include "open_failure_text.h"
 #include "strings.h"
 #include "templates.h"
 #include "test_dispatch.h"
@@ -50,7 +51,7 @@ void MainDialog::on_init()
 
     uint8_t count = 0;
     if (VX40_OpenDevices(&count) == 0) {
-        message_box(kDriverOpenFailed);
+        message_box(with_open_failure(kDriverOpenFailed));
         post_quit();
     } else {
         card_count_ = count;
@@ -93,7 +94,7 @@ void MainDialog::card_change()
     update_data(true);
     uint8_t count = 0;
     if (VX40_OpenDevices(&count) == 0) {
-        message_box(kDeviceOpenFailed);
+        message_box(with_open_failure(kDeviceOpenFailed));
     } else {
         card_count_ = count;
         current_card_ = static_cast<uint8_t>(combo_selection(kCardList) + 1);

@@ -7,6 +7,7 @@
 
 #include "beep.h"
 #include "file_filter.h"
+#include "file_list_texts.h"
 
 namespace vx40::config {
 
@@ -24,14 +25,21 @@ void QtPlatformServices::message_box(QWidget *owner, const QString &text, Messag
     box.exec();
 }
 
-std::optional<QString> QtPlatformServices::open_file(QWidget *owner, const OpenFileRequest &request)
+void prepare_open_file_dialog(QFileDialog &dialog, const OpenFileRequest &request)
 {
-    QFileDialog dialog(owner, request.title);
+    dialog.setWindowTitle(request.title);
+    dialog.setProxyModel(new FileListTexts(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((request.flags & kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
     dialog.setNameFilter(qt_file_filter(request.filter));
     dialog.setDefaultSuffix(qt_default_suffix(request.default_extension));
+}
+
+std::optional<QString> QtPlatformServices::open_file(QWidget *owner, const OpenFileRequest &request)
+{
+    QFileDialog dialog(owner);
+    prepare_open_file_dialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

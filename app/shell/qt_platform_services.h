@@ -3,7 +3,13 @@
 
 #include "platform_services.h"
 
+class QFileDialog;
+
 namespace vx40::config {
+
+// Qt's open-file dialog as the program shows it: title, filter, default
+// extension, flags, and its file list in French.
+void prepare_open_file_dialog(QFileDialog &dialog, const OpenFileRequest &request);
 
 class QtPlatformServices final : public PlatformServices {
 public:

@@ -6,7 +6,8 @@
    with up to eight slots A..H separated by ','. A slot is a model name of the
    module catalogue ("ML11-16-24", "MR21-20", "MQ31", ...), '-' or "Vide" for
    an empty slot, or three hexadecimal identification bytes ("01:10:24").
-   Missing slots are empty. Card n of the rack is the driver device with probe
+   Missing slots are empty; an empty card stands between two ';' (a ';' at
+   the end is refused). Card n of the rack is the driver device with probe
    index n - 1. An empty text gives the demo rack. */
 #ifndef VX40_SIM_H
 #define VX40_SIM_H
@@ -27,11 +28,53 @@
 extern "C" {
 #endif
 
+/* A rack text holds at most as many cards as the library opens. */
+#define VX40_SIM_MAX_CARDS 4
+
+/* A message buffer of this size always receives a message of
+   VX40_Sim_Install whole: an offending entry is quoted shortened to its
+   first 40 characters, with "..." after them. */
+#define VX40_SIM_MESSAGE_SIZE 256
+
+/* Why a rack text is refused. */
+enum VX40_SimRackFaultKind {
+    VX40_SIM_RACK_GOOD = 0,
+    VX40_SIM_RACK_UNKNOWN_MODEL = 1,      /* a slot names no model of the catalogue */
+    VX40_SIM_RACK_BAD_BYTES = 2,          /* identification bytes that do not read like 01:16:24 */
+    VX40_SIM_RACK_TOO_MANY_SLOTS = 3,     /* an entry after slot H */
+    VX40_SIM_RACK_TOO_MANY_CARDS = 4,     /* a card after the fourth */
+    VX40_SIM_RACK_TRAILING_SEPARATOR = 5  /* nothing after the last ';' */
+};
+
+/* The first fault of a rack text. `card` counts from 1 (for a trailing ';',
+   the card it would add); `slot` is 1 (A) to 8 (H), 9 for an entry after H,
+   0 when the fault is a whole card's. The offending entry is the bytes
+   [entry_offset, entry_offset + entry_length) of the rack text: the slot's
+   text, the fifth card's text, or the trailing ';'. */
+typedef struct VX40_SimRackFault {
+    int kind; /* enum VX40_SimRackFaultKind */
+    int card;
+    int slot;
+    size_t entry_offset;
+    size_t entry_length;
+} VX40_SimRackFault;
+
+/* Checks a rack text without installing it. Returns 1 when it is good, 0
+   when not, `fault` (if not NULL) then describing the first fault; a good
+   text leaves a zero fault. */
+VX40SIM_API int VX40_Sim_CheckRack(const char *rack, VX40_SimRackFault *fault);
+
+/* The model names a slot may hold, in catalogue order: index 0 up to the
+   last, then NULL. */
+VX40SIM_API const char *VX40_Sim_ModelName(size_t index);
+
 /* Installs a simulated rack as the library's driver. Returns 1 on success.
-   Returns 0 when the rack text is bad (`message`, if not NULL, receives why,
-   naming the card and slot) or when a card is open (the library's last error
-   then holds ERR_DRIVER_BUSY). The simulation lasts until VX40_Sim_Uninstall
-   or the end of the process. */
+   Returns 0 when the rack text is bad (`message`, if not NULL, receives why
+   in English, naming the card and slot; VX40_Sim_CheckRack tells the same
+   in parts) or when a card is open (the library's last error then holds
+   ERR_DRIVER_BUSY). A message longer than `message_size` is cut before a
+   whole character, never inside one. The simulation lasts until
+   VX40_Sim_Uninstall or the end of the process. */
 VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, size_t message_size);
 
 /* Closes every open card and restores the platform's own driver. Returns 1,
@@ -54,9 +97,17 @@ VX40SIM_API const char *VX40_Sim_DemoRack(void);
 
 namespace vx40::sim {
 
+/* A refused rack text: the English message, and the fault in parts. */
 class RackError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    RackError(const std::string &message, const VX40_SimRackFault &fault)
+        : std::runtime_error(message), fault_(fault)
+    {
+    }
+    const VX40_SimRackFault &fault() const { return fault_; }
+
+private:
+    VX40_SimRackFault fault_;
 };
 
 /* One call the library made on the seam, as the simulated card saw it. */
@@ -76,7 +127,9 @@ struct Exchange {
    the rack text, 1 for probe index 0. Safe to use from several threads. */
 class VX40SIM_API Simulator {
 public:
-    /* Throws RackError for a bad rack text. */
+    /* Throws RackError for a bad rack text. The rack may hold up to 32
+       cards, one per driver device, so that a test can offer the library
+       more cards than it opens; VX40_Sim_Install takes four at most. */
     explicit Simulator(std::string_view rack = {});
     /* Uninstalls itself if it is the installed driver. */
     ~Simulator();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -193,6 +194,17 @@ private:
 template <class Widget = QWidget> Widget *find_control(const QWidget &window, int id)
 {
     return window.findChild<Widget *>(control_object_name(id, 0));
+}
+
+// The part of a line edit's text that it shows as drawn: a line edit scrolls
+// its text when it paints, so it paints first.
+inline QString visible_text(QLineEdit *edit)
+{
+    (void)edit->grab();
+    const QRect inside = edit->contentsRect();
+    const int first = edit->cursorPositionAt(QPoint(inside.left() + 3, inside.center().y()));
+    const int last = edit->cursorPositionAt(QPoint(inside.right() - 3, inside.center().y()));
+    return edit->text().mid(first, last - first);
 }
 
 // Shown in the window's layout (the window itself may not be on screen).

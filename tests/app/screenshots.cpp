@@ -1,13 +1,17 @@
-// Saves a PNG picture of every window of vx40-config, drawn offscreen
-// against the simulated demo rack, into the folder given as argument.
+// Saves a PNG picture of every window of vx40-config, drawn against the
+// simulated demo rack, into the folder given as argument: on the platform
+// Qt is given (offscreen, or an X server) and at its scale factor
+// (QT_SCALE_FACTOR), the pictures in the screen's pixels.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QSlider>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -19,7 +23,10 @@
 #include "config_support.h"
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
+#include "french_texts.h"
 #include "main_dialog.h"
+#include "open_failure_text.h"
+#include "qt_platform_services.h"
 #include "strings.h"
 #include "test_dispatch.h"
 
@@ -67,9 +74,9 @@ void module_window(Camera &camera, TestEnvironment &test, QWidget &parent, const
 
 void click(QWidget &window, int id) { QTest::mouseClick(find_control<QAbstractButton>(window, id), Qt::LeftButton); }
 
-void message(Camera &camera, const char *text, QMessageBox::Icon icon, const QString &name)
+void message(Camera &camera, const QString &text, QMessageBox::Icon icon, const QString &name)
 {
-    QMessageBox box(icon, QStringLiteral("Config"), QString::fromUtf8(text), QMessageBox::Ok);
+    QMessageBox box(icon, QStringLiteral("Config"), text, QMessageBox::Ok);
     camera.take(box, name);
 }
 
@@ -78,6 +85,7 @@ void message(Camera &camera, const char *text, QMessageBox::Icon icon, const QSt
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    install_french_texts(application);
     if (argc != 2) {
         std::fprintf(stderr, "usage: config_screenshots FOLDER\n");
         return 2;
@@ -145,10 +153,35 @@ int main(int argc, char **argv)
                                               slider->setValue(3000);
                                               dialog.send_trackbar_release(kAnalogOutputChannels[1].slider);
                                           });
+    // Values near zero, longer than their boxes: shown from their sign on.
+    modules.simulator->hold_analog_inputs(2, 1, {2037, 2058, 2047, 2048, 2037, 2058, 2047, 2048});
+    module_window<AnalogInputDialog>(camera, test, window, analog, 2, 1, QStringLiteral("analog_input_mr21_near_zero"));
+    module_window<AnalogOutputDialog>(camera, test, window, analog, 2, 6, QStringLiteral("analog_output_mr25_near_zero"),
+                                      [](AnalogOutputDialog &dialog) {
+                                          // One key step each, as a technician nudges a slider.
+                                          for (std::size_t output = 0; output < 2; ++output) {
+                                              auto *slider = find_control<QSlider>(dialog, kAnalogOutputChannels[output].slider);
+                                              slider->setFocus();
+                                              QTest::keyClick(slider, output == 0 ? Qt::Key_Left : Qt::Key_Right);
+                                              QCoreApplication::sendPostedEvents();
+                                          }
+                                      });
     module_window<CounterTestDialog>(camera, test, window, analog, 2, 8, QStringLiteral("counter_mq31"),
                                      [](CounterTestDialog &dialog) { click(dialog, kReadButton); });
 
-    message(camera, kDriverOpenFailed, QMessageBox::NoIcon, QStringLiteral("message_driver"));
-    message(camera, kUrlFailed, QMessageBox::Warning, QStringLiteral("message_url"));
+    {
+        // Qt's own dialog, in French as the program shows it.
+        QFileDialog files(&window);
+        prepare_open_file_dialog(files, {QString::fromUtf8(kHexFileTitle), QString::fromUtf8(kHexFileFilter),
+                                         QString::fromUtf8(kHexFileExtension), kFileMustExist | kHideReadOnly});
+        files.setDirectory(QDir::rootPath());
+        camera.take(files, QStringLiteral("open_file_hex"));
+    }
+    message(camera, QString::fromUtf8(kDriverOpenFailed), QMessageBox::NoIcon, QStringLiteral("message_driver"));
+    message(camera,
+            QString::fromUtf8(kDriverOpenFailed) + QStringLiteral("\n\n") +
+                open_failure_paragraph(EACCES, QStringLiteral("/dev/bus/usb/001/005")),
+            QMessageBox::NoIcon, QStringLiteral("message_driver_no_rights"));
+    message(camera, QString::fromUtf8(kUrlFailed), QMessageBox::Warning, QStringLiteral("message_url"));
     return camera.failures() == 0 ? 0 : 1;
 }

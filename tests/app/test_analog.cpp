@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cerrno>
 
@@ -163,6 +164,24 @@ private Q_SLOTS:
         QCOMPARE(bench.label(1169), heading);
     }
 
+    // A value too long for its box shows its first characters, sign
+    // included, after every update.
+    void a_value_near_zero_shows_its_sign()
+    {
+        InputBench bench(0x11);
+        auto *box = find_control<QLineEdit>(bench.window, kAnalogInputChannels[0].value_box);
+        for (uint16_t code : {2058, 2037, 2058, 2037}) {
+            std::array<uint16_t, 8> codes;
+            codes.fill(code);
+            bench.rack.simulator->hold_analog_inputs(1, bench.slot, codes);
+            QVERIFY(bench.tick());
+            const QString value = code == 2037 ? QStringLiteral("-0.0512820512820511") : QStringLiteral("0.0512820512820511");
+            QCOMPARE(box->text(), value);
+            const QString seen = visible_text(box);
+            QVERIFY2(seen.size() >= 4 && value.startsWith(seen), qPrintable(seen));
+        }
+    }
+
     void channels_keep_their_order()
     {
         InputBench bench(0x12);
@@ -270,6 +289,79 @@ private Q_SLOTS:
         QCOMPARE(bench.text(channel.value_box), value);
         QCOMPARE(commands_sent(bench.rack).size(), std::size_t{1});
         QCOMPARE(commands_sent(bench.rack)[0].size(), std::size_t{9});
+    }
+
+    void an_output_near_zero_shows_its_sign()
+    {
+        OutputBench bench(0x15);
+        auto *box = find_control<QLineEdit>(bench.window, kAnalogOutputChannels[0].value_box);
+        for (int code : {2048, 2047}) {
+            bench.release(1, code);
+            const QString value = code == 2047 ? QStringLiteral("-0.00244200244200243") : QStringLiteral("0.00244200244200243");
+            QCOMPARE(box->text(), value);
+            const QString seen = visible_text(box);
+            QVERIFY2(seen.size() >= 4 && value.startsWith(seen), qPrintable(seen));
+        }
+    }
+
+    // A slider moved by keyboard or wheel writes at each step, as a release
+    // does, so that slider, boxes and module agree.
+    void keys_and_wheel_steps_write_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // 0 = one wheel step up
+        QTest::addColumn<QList<int>>("positions"); // -1 = moved, by the style's step
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << QList<int>{4095};
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << QList<int>{4095, 0};
+        QTest::newRow("Right, Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << QList<int>{1, 2, 1};
+        QTest::newRow("Page Up, End, Page Down") << QList<int>{Qt::Key_PageUp, Qt::Key_End, Qt::Key_PageDown}
+                                                 << QList<int>{-1, 4095, -1};
+        QTest::newRow("wheel, wheel") << QList<int>{0, 0} << QList<int>{-1, -1};
+    }
+    void keys_and_wheel_steps_write()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, positions);
+        OutputBench bench(0x14);
+        const AnalogOutputChannel &channel = kAnalogOutputChannels[2];
+        auto *slider = find_control<QSlider>(bench.window, channel.slider);
+        slider->setFocus();
+        for (qsizetype step = 0; step < keys.size(); ++step) {
+            const int before = slider->value();
+            if (keys[step] == 0) {
+                QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(slider, &wheel);
+            } else {
+                QTest::keyClick(slider, static_cast<Qt::Key>(keys[step]));
+            }
+            QCoreApplication::sendPostedEvents();
+            const int now = slider->value();
+            if (positions[step] >= 0)
+                QCOMPARE(now, positions[step]);
+            else
+                QVERIFY(now != before);
+            QCOMPARE(int(bench.rack.simulator->analog_outputs(1, bench.slot)[2]), now);
+            QCOMPARE(bench.text(channel.code_box), QString::number(now));
+            QCOMPARE(bench.text(channel.value_box), shown_value(analog_output_value(0x14, unsigned(now))));
+        }
+        QCOMPARE(commands_sent(bench.rack).size(), std::size_t(keys.size()));
+    }
+
+    void a_drag_writes_once_when_the_mouse_lets_go()
+    {
+        OutputBench bench(0x14);
+        auto *slider = find_control<QSlider>(bench.window, kAnalogOutputChannels[0].slider);
+        const QPoint handle = slider->rect().center();
+        slider->setValue(2048);
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+        for (int x : {handle.x() + 10, handle.x() + 20, handle.x() + 30})
+            QTest::mouseMove(slider, QPoint(x, handle.y()));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(commands_sent(bench.rack).empty());
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(handle.x() + 30, handle.y()));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(commands_sent(bench.rack).size(), std::size_t{1});
+        QCOMPARE(int(bench.rack.simulator->analog_outputs(1, bench.slot)[0]), slider->value());
     }
 
     void ok_writes_the_rest_values_and_escape_nothing()

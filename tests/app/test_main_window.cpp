@@ -11,6 +11,7 @@
 
 #include "config_support.h"
 #include "main_dialog.h"
+#include "open_failure.h"
 
 using namespace vx40::config;
 using namespace vx40::config::test;
@@ -100,6 +101,23 @@ private Q_SLOTS:
         QCOMPARE(find_control(window, 1013)->x(), find_control(window, 1012)->x());
     }
 
+    void a_simulated_rack_marks_every_title()
+    {
+        TestEnvironment test;
+        test.environment.simulated = true;
+        SimulatedRack rack("ML11-16-24,MR21-20,MR24-10,MQ31");
+        OpenedWindow opened(test);
+        QCOMPARE(opened.window.windowTitle(), QStringLiteral("Config USB (simulation)"));
+        QStringList titles;
+        for (int slot = 0; slot < 4; ++slot) {
+            ModalScript script([&](QWidget &window) { titles.append(window.windowTitle()); });
+            QTest::mouseClick(find_control<QPushButton>(opened.window, kTestButtons[slot]), Qt::LeftButton);
+            QVERIFY(script.ran());
+        }
+        QCOMPARE(titles, (QStringList{"Modules digitaux (simulation)", "Modules d'entrées analogiques (simulation)",
+                                      "Modules de sorties analogiques (simulation)", "Modules de comptage (simulation)"}));
+    }
+
     void two_cards_are_listed_and_card_1_is_shown()
     {
         TestEnvironment test;
@@ -153,6 +171,42 @@ private Q_SLOTS:
         QVERIFY(opened.window.quit_requested());
         QCOMPARE(opened.window.end_result(), kQuitResult);
         QCOMPARE(card_items(opened.window), QStringList{});
+    }
+
+    // A card that the platform's driver found but could not open: the fixed
+    // message, then why.
+    void a_refused_card_adds_why_to_the_driver_message_data()
+    {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("why");
+        const QString found = QStringLiteral("La carte /dev/bus/usb/001/005 a été trouvée mais n'a pas pu être ouverte : ");
+        QTest::newRow("no rights") << uint(EACCES) << QStringLiteral("/dev/bus/usb/001/005")
+                                   << found + QStringLiteral("droits insuffisants. Installez la règle udev 60-vx40.rules "
+                                                             "décrite dans le README (section « Permissions »), puis "
+                                                             "débranchez et rebranchez la carte.");
+        QTest::newRow("busy") << uint(EBUSY) << QStringLiteral("/dev/bus/usb/001/005")
+                              << found + QStringLiteral("elle est occupée par un autre programme. Fermez-le, puis "
+                                                        "relancez Config.");
+        QTest::newRow("another reason") << uint(EIO) << QStringLiteral("/dev/bus/usb/001/005")
+                                        << found + QStringLiteral("erreur système 5.");
+        QTest::newRow("no device named") << uint(EACCES) << QString() << QString();
+        QTest::newRow("nothing refused") << 0u << QString() << QString();
+    }
+    void a_refused_card_adds_why_to_the_driver_message()
+    {
+        QFETCH(uint, code);
+        QFETCH(QString, device);
+        QFETCH(QString, why);
+        TestEnvironment test;
+        SimulatedRack rack("MQ31");
+        rack.simulator->unplug(1);
+        vx40::platform::note_open_failure(code, device.toStdString());
+        OpenedWindow opened(test);
+        vx40::platform::forget_open_failure();
+        const QString fixed = QStringLiteral("Problème d'ouverture de driver, veuillez vérifier que le matériel est connecté.");
+        QCOMPARE(test.services.message_texts(), QStringList{why.isEmpty() ? fixed : fixed + QStringLiteral("\n\n") + why});
+        QVERIFY(opened.window.quit_requested());
     }
 
     void a_failed_identification_at_start_closes_the_cards_one_by_one()

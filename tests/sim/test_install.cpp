@@ -38,6 +38,50 @@ TEST_F(SimulatorInstallation, BadRackIsRefusedWithItsMessage)
     EXPECT_EQ(VX40_Sim_Install("MQ31,Nope", nullptr, 0), 0);
 }
 
+TEST_F(SimulatorInstallation, AFifthCardOrATrailingSeparatorIsRefused)
+{
+    EXPECT_EQ(VX40_Sim_Install("MQ31;MQ31;MQ31;MQ31;MQ31", message, sizeof message), 0);
+    EXPECT_STREQ(message, "card 5: a rack has at most 4 cards, no room for 'MQ31'");
+    EXPECT_EQ(VX40_Sim_Install("MQ31;MQ31;", message, sizeof message), 0);
+    EXPECT_STREQ(message, "card 3: nothing after the last ';' (an empty card stands between two ';')");
+    ASSERT_EQ(VX40_Sim_Install("MQ31;;;MQ31", message, sizeof message), 1);
+    uint8_t count = 0;
+    ASSERT_EQ(VX40_OpenDevices(&count), 1);
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(SimulatorInstallation, AMessageIsCutBetweenCharacters)
+{
+    // "card 1, slot B: unknown module 'é": 'é' takes bytes 32 and 33.
+    for (std::size_t size : {33u, 34u}) {
+        EXPECT_EQ(VX40_Sim_Install("MQ31,\xC3\xA9t\xC3\xA9", message, size), 0);
+        EXPECT_STREQ(message, "card 1, slot B: unknown module '") << size;
+    }
+    EXPECT_EQ(VX40_Sim_Install("MQ31,\xC3\xA9t\xC3\xA9", message, 35), 0);
+    EXPECT_STREQ(message, "card 1, slot B: unknown module '\xC3\xA9");
+}
+
+TEST_F(SimulatorInstallation, CheckRackGivesTheFaultInPartsAndInstallsNothing)
+{
+    VX40_SimRackFault fault{7, 7, 7, 7, 7};
+    EXPECT_EQ(VX40_Sim_CheckRack("MQ31;ML11-16-24,ML12-16", &fault), 0);
+    EXPECT_EQ(fault.kind, VX40_SIM_RACK_UNKNOWN_MODEL);
+    EXPECT_EQ(fault.card, 2);
+    EXPECT_EQ(fault.slot, 2);
+    EXPECT_EQ(fault.entry_offset, 16u);
+    EXPECT_EQ(fault.entry_length, 7u);
+    EXPECT_EQ(VX40_Sim_CheckRack("MQ31;MQ31;MQ31;MQ31;MQ31", &fault), 0);
+    EXPECT_EQ(fault.kind, VX40_SIM_RACK_TOO_MANY_CARDS);
+    EXPECT_EQ(VX40_Sim_CheckRack("MQ31;MQ31", &fault), 1);
+    EXPECT_EQ(fault.kind, VX40_SIM_RACK_GOOD);
+    EXPECT_EQ(fault.card, 0);
+    EXPECT_EQ(VX40_Sim_CheckRack(nullptr, nullptr), 1); // the demo rack
+    uint8_t count = 0;
+    EXPECT_EQ(VX40_OpenDevices(&count), 0); // nothing installed
+    EXPECT_STREQ(VX40_Sim_ModelName(0), "ML11-16-24");
+    EXPECT_EQ(VX40_Sim_ModelName(19), nullptr);
+}
+
 TEST_F(SimulatorInstallation, RefusedWhileACardIsOpen)
 {
     ASSERT_EQ(VX40_Sim_Install("MQ31", message, sizeof message), 1);
