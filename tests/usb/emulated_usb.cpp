@@ -113,8 +113,10 @@ std::string sysfs_name(int bus, const std::vector<int> &ports, std::size_t depth
     if (depth == 0)
         return "usb" + std::to_string(bus);
     std::string name = std::to_string(bus) + "-" + std::to_string(ports[0]);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal in front of a temporary string.
     for (std::size_t i = 1; i < depth; ++i)
-        name += "." + std::to_string(ports[i]);
+        name.append(".").append(std::to_string(ports[i]));
     return name;
 }
 
@@ -390,11 +392,11 @@ struct EmulatedUsb::Bus {
         int &next_address = next_addresses.try_emplace(bus, 2).first->second;
         std::string path = "/devices";
         for (std::size_t depth = 0; depth < ports.size(); ++depth) {
-            path += "/" + sysfs_name(bus, ports, depth);
+            path.append("/").append(sysfs_name(bus, ports, depth));
             if (occupied.insert(path).second)
                 add_device(path, bus, depth == 0 ? 1 : next_address++, kHubIds, kHubClass, {{}});
         }
-        path += "/" + sysfs_name(bus, ports, ports.size());
+        path.append("/").append(sysfs_name(bus, ports, ports.size()));
         if (!occupied.insert(path).second)
             throw std::invalid_argument("a device already sits at " + path);
         const std::string node =
