@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <climits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "byte_order.h"
 #include "libusb_devices.h"
 #include "libusb_errors.h"
 #include "libusb_pipes.h"
+#include "libusb_probing.h"
 #include "libusb_session.h"
 #include "open_failure.h"
 #include "platform_driver.h"
@@ -101,10 +103,18 @@ uintptr_t open_device(void *, const char *name)
     // Every probing begins with index 0.
     if (*index == 0)
         forget_open_failure();
-    libusb_context *context = acquire_usb_context();
-    if (!context)
+    // Within a probing the bus was listed once for every name, and the
+    // listing holds the context; a name opened on its own lists the bus.
+    const std::optional<libusb_device *> probed = card_from_probing(*index);
+    if (probed && !*probed)
         return 0;
-    libusb_device *device = find_card(context, *index);
+    libusb_context *context = acquire_usb_context();
+    if (!context) {
+        if (probed)
+            libusb_unref_device(*probed);
+        return 0;
+    }
+    libusb_device *device = probed ? *probed : find_card(context, *index);
     OpenCard *card = device ? open_card(device) : nullptr;
     if (device)
         libusb_unref_device(device);

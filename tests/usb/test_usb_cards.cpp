@@ -16,6 +16,7 @@
 
 #include "command_record.h"
 #include "emulated_usb.h"
+#include "libusb_calls.h"
 #include "platform_driver.h"
 #include "sim_fixture.h"
 #include "usb_ids.h"
@@ -436,6 +437,36 @@ TEST_F(UsbCards, BusWithoutCardsFindsNone)
     EXPECT_EQ(VX40_errors(), ERR_NO_CARD);
     EXPECT_EQ(count, 0xAA);
     EXPECT_EQ(VX40_LastOpenFailure(nullptr, 0), 0u);
+}
+
+// The 32 names of one probing share one libusb start-up and one look at the
+// bus, with or without cards.
+TEST_F(UsbCards, ProbingStartsLibusbOnceAndListsTheBusOnce)
+{
+    use_bus("ML11-16-24;ML12-16-24");
+    usb->plug_other({1, {1}, {0x046d, 0xc31c}});
+    for (const int cards : {0, 2}) {
+        if (cards == 2) {
+            usb->plug_card({1, {2}, {}}, {1});
+            usb->plug_card({1, {3}, {}}, {2});
+        }
+        const LibusbCalls before = libusb_calls();
+        uint8_t count = 0;
+        EXPECT_EQ(VX40_OpenDevices(&count), cards > 0 ? 1 : 0) << std::hex << VX40_errors();
+        const LibusbCalls after = libusb_calls();
+        EXPECT_EQ(after.inits - before.inits, 1) << cards << " cards";
+        EXPECT_EQ(after.listings - before.listings, 1) << cards << " cards";
+        if (cards == 2) {
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(model_in_slot_a(2), "ML12-16-24");
+        }
+    }
+    // A name opened alone, outside a probing, still finds its card.
+    EXPECT_EQ(VX40_CloseAll(), 1);
+    const VX40_Driver &driver = platform::kPlatformDriver;
+    const uintptr_t alone = driver.open(driver.context, "\\\\.\\Ezusb-1");
+    ASSERT_NE(alone, 0u);
+    EXPECT_EQ(driver.close(driver.context, alone), 0u);
 }
 
 } // namespace
