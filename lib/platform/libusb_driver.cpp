@@ -142,6 +142,10 @@ uint32_t bulk_transfer(OpenCard &card, bool reading, const void *in, uint32_t in
     int count = 0;
     const int result = transfer(card.device, pipe.address, static_cast<unsigned char *>(buffer),
                                 static_cast<int>(size), &count, kTransferTimeoutMs);
+    // A stalled endpoint refuses every transfer until its halt is cleared:
+    // cleared once here, so that this transfer fails but the next can work.
+    if (result == LIBUSB_ERROR_PIPE)
+        libusb_clear_halt(card.device, pipe.address);
     if (result != LIBUSB_SUCCESS)
         return errno_from_libusb(result);
     *transferred = static_cast<uint32_t>(count);

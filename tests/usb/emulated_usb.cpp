@@ -167,6 +167,8 @@ struct EmulatedUsb::Card {
     std::mutex mutex;
     bool present = true;
     bool held_elsewhere = false;
+    std::set<uint8_t> halted; // endpoints that stall until cleared
+    int halt_clears = 0;
     uintptr_t handle = 0; // the simulator's, while the interface is claimed
     std::deque<ClientData> completed;
     ClientData pending; // a read that waits for the card's answer
@@ -201,6 +203,8 @@ struct EmulatedUsb::Card {
             return reap(arg);
         case USBDEVFS_DISCARDURB:
             return discard(arg);
+        case USBDEVFS_CLEAR_HALT:
+            return clear_halt(value_of<unsigned int>(arg));
         default:
             return failure(present ? ENOTTY : ENODEV);
         }
@@ -238,6 +242,15 @@ struct EmulatedUsb::Card {
             handle = seam.open(seam.context, name.c_str());
         }
         return handle ? done() : failure(ENODEV);
+    }
+
+    CallResult clear_halt(unsigned int endpoint)
+    {
+        if (!present)
+            return failure(ENODEV);
+        ++halt_clears;
+        halted.erase(static_cast<uint8_t>(endpoint));
+        return done();
     }
 
     CallResult release()
@@ -280,6 +293,11 @@ struct EmulatedUsb::Card {
             if (handle == 0)
                 return failure(EINVAL);
             const bool reading = urb.endpoint & 0x80;
+            if (halted.count(urb.endpoint)) {
+                urb.status = -EPIPE;
+                completed.push_back(std::move(urb_data));
+                return done();
+            }
             const uint8_t pipe_number[4] = {static_cast<uint8_t>(pipe), 0, 0, 0};
             uint32_t transferred = 0;
             const uint32_t status =
@@ -488,6 +506,20 @@ void EmulatedUsb::hold_interface(int number)
     Card &card = bus_->card(number);
     std::lock_guard lock(card.mutex);
     card.held_elsewhere = true;
+}
+
+void EmulatedUsb::halt_endpoint(int number, uint8_t endpoint)
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    card.halted.insert(endpoint);
+}
+
+int EmulatedUsb::halt_clears(int number) const
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    return card.halt_clears;
 }
 
 std::string EmulatedUsb::device_node(int number) const { return bus_->card(number).devnode; }

@@ -333,6 +333,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ProtocolError", EPROTO, EIO}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
+// An endpoint that stays halted until cleared: the transfer that meets the
+// stall fails with EPIPE, the library clears the halt once, and the next
+// transfer gets the card's answer.
+TEST_F(UsbCards, StalledEndpointIsClearedOnceAndTheNextTransferWorks)
+{
+    plug_rack("ML11-16-24");
+    open_and_identify();
+    usb->halt_endpoint(0, 0x88); // pipe 5
+    ASSERT_EQ(write_endpoint(2, {0x02, 0x00}), 0u);
+    Bytes answer(64);
+    EXPECT_EQ(read_endpoint(5, answer), static_cast<uint32_t>(EPIPE));
+    EXPECT_EQ(usb->halt_clears(0), 1);
+    Bytes again(64);
+    ASSERT_EQ(read_endpoint(5, again), 0u);
+    EXPECT_EQ(again.size(), 1u + 3 * 8); // the identification answer
+    EXPECT_EQ(again[0], 8);
+    EXPECT_EQ(usb->halt_clears(0), 1);
+    EXPECT_EQ(model_in_slot_a(1), "ML11-16-24");
+}
+
 TEST_F(UsbCards, AnswerLongerThanTheBufferOverflows)
 {
     plug_rack("ML11-16-24");
