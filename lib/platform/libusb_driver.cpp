@@ -42,6 +42,9 @@ constexpr uint8_t kVendorCommand =
 struct OpenCard {
     libusb_device_handle *device;
     std::vector<Pipe> pipes;
+    // A vendor request timed out: the card is not listening, and the ones
+    // after it (the rest of a close) fail at once instead of waiting too.
+    bool silent = false;
 };
 
 // The card's own answer where it gives one; a card that refuses the standard
@@ -158,6 +161,8 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
 {
     if (!in || in_size != VX40_VENDOR_REQUEST_SIZE)
         return EINVAL;
+    if (card.silent)
+        return ETIMEDOUT;
     const auto *record = static_cast<const uint8_t *>(in);
     const uint16_t length = core::get_le16(record + 6);
     // The record carries one data byte and no room for an answer.
@@ -168,6 +173,8 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
                                                core::get_le16(record + 2),
                                                core::get_le16(record + 4), &data, length,
                                                kTransferTimeoutMs);
+    if (result == LIBUSB_ERROR_TIMEOUT)
+        card.silent = true;
     if (result < 0)
         return errno_from_libusb(result);
     if (transferred)

@@ -169,6 +169,8 @@ struct EmulatedUsb::Card {
     bool held_elsewhere = false;
     std::set<uint8_t> halted; // endpoints that stall until cleared
     int halt_clears = 0;
+    bool silent = false;
+    int unanswered = 0;
     uintptr_t handle = 0; // the simulator's, while the interface is claimed
     std::deque<ClientData> completed;
     ClientData pending; // a read that waits for the card's answer
@@ -285,6 +287,12 @@ struct EmulatedUsb::Card {
         if (urb.type == USBDEVFS_URB_TYPE_CONTROL) {
             if (bytes.size() < kSetupSize)
                 return failure(EINVAL);
+            // Left waiting until the caller gives up and discards it.
+            if (silent && bytes[0] == kVendorOut) {
+                ++unanswered;
+                pending = std::move(urb_data);
+                return done();
+            }
             control(urb, bytes);
         } else if (urb.type == USBDEVFS_URB_TYPE_BULK) {
             const int pipe = pipe_of(urb.endpoint);
@@ -513,6 +521,20 @@ void EmulatedUsb::halt_endpoint(int number, uint8_t endpoint)
     Card &card = bus_->card(number);
     std::lock_guard lock(card.mutex);
     card.halted.insert(endpoint);
+}
+
+void EmulatedUsb::silence(int number)
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    card.silent = true;
+}
+
+int EmulatedUsb::unanswered_requests(int number) const
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    return card.unanswered;
 }
 
 int EmulatedUsb::halt_clears(int number) const

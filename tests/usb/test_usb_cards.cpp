@@ -205,6 +205,19 @@ TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
     EXPECT_EQ(open_and_identify(), 2);
 }
 
+// A card that no longer answers costs one request's time-out (1 s) at close,
+// not four; the next card is closed as usual.
+TEST_F(UsbCards, SilentCardCostsOneTimeOutAtCloseAndTheNextCardStillCloses)
+{
+    plug_rack("ML11-16-24;MR21-20");
+    ASSERT_EQ(open_and_identify(), 2);
+    usb->silence(0);
+    EXPECT_EQ(VX40_CloseAll(), 1) << std::hex << VX40_errors();
+    EXPECT_EQ(usb->unanswered_requests(0), 1);
+    EXPECT_EQ(exchanges(), (std::vector{device_close(1), cpu_reset(2, 1), cpu_reset(2, 0),
+                                        cpu_reset(2, 1), cpu_reset(2, 0), device_close(2)}));
+}
+
 TEST_F(UsbCards, ProgramThatEndsWithTheCardOpenResetsAndClosesIt)
 {
     plug_rack("ML11-16-24");
