@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "bare_card.h"
+#include "interleaved.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -32,10 +34,10 @@ struct Seam {
     VX40_Driver installed{};
     uintptr_t card_handle = 0;
 
-    uint32_t bulk(uint32_t code, uint32_t pipe, uint8_t *bytes, uint32_t size)
+    uint32_t operator()(uint32_t code, uint32_t pipe, uint8_t *bytes, uint32_t size,
+                        uint32_t &transferred)
     {
         const uint8_t pipe_number[4] = {static_cast<uint8_t>(pipe), 0, 0, 0};
-        uint32_t transferred = 0;
         return installed.ioctl(installed.context, card_handle, code, pipe_number, 4, bytes, size,
                                &transferred);
     }
@@ -82,16 +84,24 @@ void library_digital_read(benchmark::State &state)
     }
 }
 
+void library_digital_read_once()
+{
+    uint16_t inputs = 0;
+    check(VX40_ML11_16Entrees(1, 1, &inputs), "digital read");
+    benchmark::DoNotOptimize(inputs);
+}
+
+void bare_digital_read_once()
+{
+    uint16_t inputs = 0;
+    check(vx40::bench::bare_digital_read(seam, 1, inputs), "bare digital read");
+    benchmark::DoNotOptimize(inputs);
+}
+
 void bare_digital_read(benchmark::State &state)
 {
-    uint8_t request[5] = {0x81, 0, 0, 0, 0};
-    uint8_t answer[5];
-    for (auto _ : state) {
-        check(seam.bulk(VX40_IOCTL_BULK_WRITE, 2, request, 5) == 0 &&
-                  seam.bulk(VX40_IOCTL_BULK_READ, 4, answer, 5) == 0,
-              "bare digital read");
-        benchmark::DoNotOptimize(answer);
-    }
+    for (auto _ : state)
+        bare_digital_read_once();
 }
 
 // All eight channels of the MR21 in slot C.
@@ -104,16 +114,24 @@ void library_analog_read(benchmark::State &state)
     }
 }
 
+void library_analog_read_once()
+{
+    uint16_t codes[8];
+    check(VX40_MR21_Entrees(1, 3, codes), "analog read");
+    benchmark::DoNotOptimize(codes);
+}
+
+void bare_analog_read_once()
+{
+    uint16_t codes[8];
+    check(vx40::bench::bare_analog_read(seam, 3, codes), "bare analog read");
+    benchmark::DoNotOptimize(codes);
+}
+
 void bare_analog_read(benchmark::State &state)
 {
-    uint8_t request[1] = {0xA1};
-    uint8_t answer[17];
-    for (auto _ : state) {
-        check(seam.bulk(VX40_IOCTL_BULK_WRITE, 2, request, 1) == 0 &&
-                  seam.bulk(VX40_IOCTL_BULK_READ, 4, answer, 17) == 0,
-              "bare analog read");
-        benchmark::DoNotOptimize(answer);
-    }
+    for (auto _ : state)
+        bare_analog_read_once();
 }
 
 // Three read requests and nine output records, sent, answered and read out.
@@ -129,56 +147,50 @@ void queue_twelve_records()
           "frame records");
 }
 
-void library_frame_cycle(benchmark::State &state)
+void library_frame_cycle_once()
 {
     uint16_t inputs16 = 0, codes[2];
     uint8_t inputs8 = 0;
-    for (auto _ : state) {
-        VX40_ResetWriteTrame(1);
-        VX40_ResetReadTrame(1);
-        queue_twelve_records();
-        check(VX40_Transmit(1) && VX40_Receive(1), "frame transfer");
-        check(VX40_ML11_Get16Entrees(1, 1, &inputs16) && VX40_ML13_GetEntrees(1, 2, &inputs8) &&
-                  VX40_MR21_GetEntrees(1, 3, codes),
-              "frame answers");
-        benchmark::DoNotOptimize(inputs16);
-        benchmark::DoNotOptimize(inputs8);
-        benchmark::DoNotOptimize(codes);
-    }
+    VX40_ResetWriteTrame(1);
+    VX40_ResetReadTrame(1);
+    queue_twelve_records();
+    check(VX40_Transmit(1) && VX40_Receive(1), "frame transfer");
+    check(VX40_ML11_Get16Entrees(1, 1, &inputs16) && VX40_ML13_GetEntrees(1, 2, &inputs8) &&
+              VX40_MR21_GetEntrees(1, 3, codes),
+          "frame answers");
+    benchmark::DoNotOptimize(inputs16);
+    benchmark::DoNotOptimize(inputs8);
+    benchmark::DoNotOptimize(codes);
 }
 
-// The frame that library_frame_cycle sends, captured once from the card's log.
-std::vector<uint8_t> captured_frame;
+void library_frame_cycle(benchmark::State &state)
+{
+    for (auto _ : state)
+        library_frame_cycle_once();
+}
+
+// The records that library_frame_cycle sends, taken once from the card's
+// log; the bare cycle builds their bytes and decodes the answers itself.
+std::vector<vx40::bench::BareRecord> frame_records;
+
+void bare_frame_cycle_once()
+{
+    uint32_t answers[8];
+    check(vx40::bench::bare_frame_cycle(seam, frame_records, answers), "bare frame cycle");
+    const uint16_t inputs16 = static_cast<uint16_t>(answers[0]);
+    const uint8_t inputs8 = static_cast<uint8_t>(answers[1]);
+    const uint16_t codes[2] = {static_cast<uint16_t>(answers[2] & 0x0FFF),
+                               static_cast<uint16_t>(answers[2] >> 16 & 0x0FFF)};
+    benchmark::DoNotOptimize(inputs16);
+    benchmark::DoNotOptimize(inputs8);
+    benchmark::DoNotOptimize(codes);
+}
 
 void bare_frame_cycle(benchmark::State &state)
 {
-    std::vector<uint8_t> frame = captured_frame;
-    uint8_t answer[64];
-    for (auto _ : state) {
-        check(seam.bulk(VX40_IOCTL_BULK_WRITE, 2, frame.data(),
-                        static_cast<uint32_t>(frame.size())) == 0 &&
-                  seam.bulk(VX40_IOCTL_BULK_READ, 4, answer, sizeof answer) == 0,
-              "bare frame cycle");
-        benchmark::DoNotOptimize(answer);
-    }
+    for (auto _ : state)
+        bare_frame_cycle_once();
 }
-
-// Keeps the fastest repetition of each benchmark, in nanoseconds: what
-// other work on the machine disturbs least.
-class FastestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> fastest_ns;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.aggregate_name == "min")
-                fastest_ns[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
-                    1e9;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // Period statistics in milliseconds over a series of call times.
 struct PeriodError {
@@ -200,7 +212,8 @@ PeriodError period_error(const std::vector<std::chrono::steady_clock::time_point
     return result;
 }
 
-constexpr int kPeriods = 200;
+constexpr int kPeriodsPerBlock = 40;
+constexpr int kPeriodBlocks = 7;
 constexpr uint32_t kPeriodMs = 10;
 
 struct PollTimes {
@@ -214,31 +227,67 @@ void VX40_CALL note_poll(VX40_PollRecord)
 {
     std::lock_guard lock(poll_times.mutex);
     poll_times.times.push_back(std::chrono::steady_clock::now());
-    if (poll_times.times.size() == kPeriods + 1)
+    if (poll_times.times.size() == kPeriodsPerBlock + 1)
         poll_times.done.notify_all();
 }
 
 PeriodError polling_thread_period()
 {
+    {
+        std::lock_guard lock(poll_times.mutex);
+        poll_times.times.clear();
+    }
     check(VX40_Timer(1, note_poll, kPeriodMs), "polling thread");
     {
         std::unique_lock lock(poll_times.mutex);
-        poll_times.done.wait(lock, [] { return poll_times.times.size() > kPeriods; });
+        poll_times.done.wait(lock, [] { return poll_times.times.size() > kPeriodsPerBlock; });
     }
     VX40_Stop_Timer(1);
     std::lock_guard lock(poll_times.mutex);
-    poll_times.times.resize(kPeriods + 1);
+    poll_times.times.resize(kPeriodsPerBlock + 1);
     return period_error(poll_times.times, kPeriodMs);
 }
 
 PeriodError sleep_loop_period()
 {
     std::vector<std::chrono::steady_clock::time_point> times{std::chrono::steady_clock::now()};
-    for (int i = 0; i < kPeriods; ++i) {
+    for (int i = 0; i < kPeriodsPerBlock; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
         times.push_back(std::chrono::steady_clock::now());
     }
     return period_error(times, kPeriodMs);
+}
+
+// Blocks of the polling thread and of the sleep loop alternate, so that a
+// busy spell of the machine falls on both; the figure is the median of the
+// ratios of the mean errors of neighbouring blocks.
+void print_polling_comparison()
+{
+    std::printf("\nPeriod of %u ms, %d blocks of %d periods each, alternating\n", kPeriodMs,
+                kPeriodBlocks, kPeriodsPerBlock);
+    std::vector<double> thread_errors, sleep_errors, ratios, thread_periods, sleep_periods;
+    for (int block = 0; block < kPeriodBlocks; ++block) {
+        PeriodError thread, sleeping;
+        if (block % 2 == 0) {
+            thread = polling_thread_period();
+            sleeping = sleep_loop_period();
+        } else {
+            sleeping = sleep_loop_period();
+            thread = polling_thread_period();
+        }
+        thread_errors.push_back(thread.mean_error);
+        sleep_errors.push_back(sleeping.mean_error);
+        thread_periods.push_back(thread.mean_period);
+        sleep_periods.push_back(sleeping.mean_period);
+        ratios.push_back(thread.mean_error / sleeping.mean_error);
+    }
+    using vx40::bench::median;
+    std::printf("  polling thread   median period %.3f ms, median mean error %.3f ms\n",
+                median(thread_periods), median(thread_errors));
+    std::printf("  sleep loop       median period %.3f ms, median mean error %.3f ms\n",
+                median(sleep_periods), median(sleep_errors));
+    std::printf("  mean error, polling thread / sleep loop = %.3f (median of the block ratios)\n",
+                median(ratios));
 }
 
 void capture_frame(vx40::sim::Simulator &simulator)
@@ -249,12 +298,19 @@ void capture_frame(vx40::sim::Simulator &simulator)
     VX40_ResetReadTrame(1);
     queue_twelve_records();
     check(VX40_Transmit(1) && VX40_Receive(1), "frame capture");
+    std::vector<uint8_t> captured_frame;
     for (const auto &exchange : simulator.exchanges())
         if (exchange.kind == vx40::sim::Exchange::Kind::BulkWrite)
             captured_frame = exchange.bytes;
     simulator.set_recording(false);
-    check(captured_frame.size() == 61, "frame capture (61 bytes)");
+    check(captured_frame.size() == 61 && captured_frame.back() == 0x03,
+          "frame capture (61 bytes)");
+    captured_frame.pop_back();
+    frame_records = vx40::bench::records_of_frame(captured_frame);
 }
+
+constexpr int kComparisonBlocks = 31;
+constexpr int kCallsPerBlock = 2000;
 
 } // namespace
 
@@ -270,54 +326,44 @@ int main(int argc, char **argv)
     check(VX40_OpenDevices(&count) && VX40_GetInfosModule(1, 0, &info), "opening the card");
     capture_frame(simulator);
 
-    const std::pair<const char *, const char *> pairs[] = {
-        {"library_digital_read", "bare_digital_read"},
-        {"library_analog_read", "bare_analog_read"},
-        {"library_frame_cycle", "bare_frame_cycle"},
-    };
     for (auto *bench : {benchmark::RegisterBenchmark("library_digital_read", library_digital_read),
                         benchmark::RegisterBenchmark("bare_digital_read", bare_digital_read),
                         benchmark::RegisterBenchmark("library_analog_read", library_analog_read),
                         benchmark::RegisterBenchmark("bare_analog_read", bare_analog_read),
                         benchmark::RegisterBenchmark("library_frame_cycle", library_frame_cycle),
                         benchmark::RegisterBenchmark("bare_frame_cycle", bare_frame_cycle)})
-        bench->Repetitions(15)
-            ->ComputeStatistics("min",
-                                [](const std::vector<double> &times) {
-                                    return *std::min_element(times.begin(), times.end());
-                                })
-            ->ReportAggregatesOnly(true);
-    // Repetitions of the library and the bare calls alternate at random, so
-    // that a slow spell of the machine hits both alike; arguments may
-    // override this.
+        bench->Repetitions(5)->ReportAggregatesOnly(true);
+    // Repetitions of the library and the bare calls alternate at random;
+    // arguments may override this.
     std::vector<char *> arguments{argv[0]};
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(interleave);
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count_of_arguments = static_cast<int>(arguments.size());
     benchmark::Initialize(&count_of_arguments, arguments.data());
-    FastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\nLibrary / bare driver calls (fastest of 15 runs, same simulated card)\n");
-    const char *labels[] = {"immediate digital read", "analog read (8 channels)",
-                            "12-record frame cycle"};
-    for (std::size_t i = 0; i < std::size(pairs); ++i) {
-        const double library = reporter.fastest_ns[pairs[i].first];
-        const double bare = reporter.fastest_ns[pairs[i].second];
-        if (library > 0 && bare > 0)
-            std::printf("  %-26s %9.1f ns / %9.1f ns = %.3f\n", labels[i], library, bare,
-                        library / bare);
+    using vx40::bench::compare_interleaved;
+    struct Pair {
+        const char *label;
+        void (*library)();
+        void (*bare)();
+    };
+    const Pair pairs[] = {
+        {"immediate digital read", library_digital_read_once, bare_digital_read_once},
+        {"analog read (8 channels)", library_analog_read_once, bare_analog_read_once},
+        {"12-record frame cycle", library_frame_cycle_once, bare_frame_cycle_once},
+    };
+    std::printf("\nLibrary / bare driver calls (same simulated card, same work; median of the\n"
+                "ratios of %d pairs of alternating blocks)\n", kComparisonBlocks);
+    for (const Pair &pair : pairs) {
+        const auto result = compare_interleaved(pair.library, pair.bare, kComparisonBlocks,
+                                                kCallsPerBlock);
+        std::printf("  %-26s %9.1f ns / %9.1f ns = %.3f\n", pair.label, result.first_ns,
+                    result.second_ns, result.median_ratio);
     }
 
-    std::printf("\nPeriod over %d periods of %u ms\n", kPeriods, kPeriodMs);
-    const PeriodError thread = polling_thread_period();
-    const PeriodError sleeping = sleep_loop_period();
-    for (auto [label, error] : {std::pair{"polling thread", thread}, {"sleep loop", sleeping}})
-        std::printf("  %-16s mean period %.3f ms, mean error %.3f ms, worst %.3f ms\n", label,
-                    error.mean_period, error.mean_error, error.worst_error);
-    std::printf("  mean error, polling thread / sleep loop = %.3f\n",
-                thread.mean_error / sleeping.mean_error);
+    print_polling_comparison();
 
     VX40_CloseAll();
     VX40_SetDriver(nullptr);

@@ -24,6 +24,12 @@ constexpr uint8_t immediate_header(uint8_t slot, uint8_t reg, uint8_t operation)
     return static_cast<uint8_t>(kImmediateFlag | record_header(slot, reg, operation));
 }
 
+// The bodies of VX40_RawOutport and VX40_RawInport, for callers that have
+// checked card and slot already (the module operations, once per call).
+bool send_immediate_record(uint8_t card, uint8_t slot, uint8_t reg, uint8_t operation,
+                           uint32_t data);
+bool take_immediate_answer(uint8_t card, uint32_t &value);
+
 // Writes the 5-byte record at `at`.
 inline void put_record(uint8_t *at, uint8_t header, uint32_t data)
 {

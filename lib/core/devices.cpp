@@ -5,6 +5,7 @@
 #include "driver_seam.h"
 #include "failure.h"
 #include "memory.h"
+#include "probing.h"
 #include "transfer.h"
 
 using namespace vx40::core;
@@ -46,6 +47,8 @@ extern "C" VX40_API int VX40_CALL VX40_OpenDevices(uint8_t *CardCount)
 
     const VX40_Driver &driver = current_driver();
     int found = 0;
+    // The platform's driver may look at the bus once for all the names.
+    const vx40::platform::ProbingScope probing;
     for (int probe = 0; probe < kProbeCount; ++probe) {
         char name[32];
         std::snprintf(name, sizeof name, "\\\\.\\Ezusb-%d", probe);

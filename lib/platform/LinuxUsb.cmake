@@ -27,6 +27,7 @@ target_sources(vx40_objects PRIVATE
   platform/libusb_driver.cpp
   platform/libusb_errors.cpp
   platform/libusb_pipes.cpp
+  platform/libusb_probing.cpp
   platform/libusb_session.cpp
   platform/usb_ids_linux.cpp)
 target_include_directories(vx40_objects PRIVATE ${VX40_GENERATED_DIR}

@@ -55,21 +55,33 @@ UsbPlace place_of(libusb_device *device)
     return place;
 }
 
-libusb_device *find_card(libusb_context *context, int index)
+std::vector<libusb_device *> list_cards(libusb_context *context)
 {
     libusb_device **list = nullptr;
     const ssize_t count = libusb_get_device_list(context, &list);
     if (count < 0)
-        return nullptr;
+        return {};
     std::vector<std::pair<UsbPlace, libusb_device *>> cards;
     for (ssize_t i = 0; i < count; ++i)
         if (is_card(list[i]))
             cards.emplace_back(place_of(list[i]), list[i]);
     std::ranges::sort(cards, {}, &std::pair<UsbPlace, libusb_device *>::first);
+    std::vector<libusb_device *> devices;
+    devices.reserve(cards.size());
+    for (const auto &card : cards)
+        devices.push_back(libusb_ref_device(card.second));
+    libusb_free_device_list(list, 1);
+    return devices;
+}
+
+libusb_device *find_card(libusb_context *context, int index)
+{
+    std::vector<libusb_device *> cards = list_cards(context);
     libusb_device *found = nullptr;
     if (index >= 0 && static_cast<std::size_t>(index) < cards.size())
-        found = libusb_ref_device(cards[static_cast<std::size_t>(index)].second);
-    libusb_free_device_list(list, 1);
+        found = libusb_ref_device(cards[static_cast<std::size_t>(index)]);
+    for (libusb_device *card : cards)
+        libusb_unref_device(card);
     return found;
 }
 

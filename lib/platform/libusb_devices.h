@@ -29,6 +29,10 @@ struct UsbPlace {
 
 UsbPlace place_of(libusb_device *device);
 
+// The devices with a card's USB id in probe order, each with a reference
+// that the caller gives back (libusb_unref_device).
+std::vector<libusb_device *> list_cards(libusb_context *context);
+
 // The index-th device (from 0) with a card's USB id, with a reference that
 // the caller gives back (libusb_unref_device); nullptr when there is none.
 libusb_device *find_card(libusb_context *context, int index);

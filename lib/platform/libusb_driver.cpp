@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <climits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "byte_order.h"
 #include "libusb_devices.h"
 #include "libusb_errors.h"
 #include "libusb_pipes.h"
+#include "libusb_probing.h"
 #include "libusb_session.h"
 #include "open_failure.h"
 #include "platform_driver.h"
@@ -40,6 +42,9 @@ constexpr uint8_t kVendorCommand =
 struct OpenCard {
     libusb_device_handle *device;
     std::vector<Pipe> pipes;
+    // A vendor request timed out: the card is not listening, and the ones
+    // after it (the rest of a close) fail at once instead of waiting too.
+    bool silent = false;
 };
 
 // The card's own answer where it gives one; a card that refuses the standard
@@ -101,10 +106,18 @@ uintptr_t open_device(void *, const char *name)
     // Every probing begins with index 0.
     if (*index == 0)
         forget_open_failure();
-    libusb_context *context = acquire_usb_context();
-    if (!context)
+    // Within a probing the bus was listed once for every name, and the
+    // listing holds the context; a name opened on its own lists the bus.
+    const std::optional<libusb_device *> probed = card_from_probing(*index);
+    if (probed && !*probed)
         return 0;
-    libusb_device *device = find_card(context, *index);
+    libusb_context *context = acquire_usb_context();
+    if (!context) {
+        if (probed)
+            libusb_unref_device(*probed);
+        return 0;
+    }
+    libusb_device *device = probed ? *probed : find_card(context, *index);
     OpenCard *card = device ? open_card(device) : nullptr;
     if (device)
         libusb_unref_device(device);
@@ -132,6 +145,10 @@ uint32_t bulk_transfer(OpenCard &card, bool reading, const void *in, uint32_t in
     int count = 0;
     const int result = transfer(card.device, pipe.address, static_cast<unsigned char *>(buffer),
                                 static_cast<int>(size), &count, kTransferTimeoutMs);
+    // A stalled endpoint refuses every transfer until its halt is cleared:
+    // cleared once here, so that this transfer fails but the next can work.
+    if (result == LIBUSB_ERROR_PIPE)
+        libusb_clear_halt(card.device, pipe.address);
     if (result != LIBUSB_SUCCESS)
         return errno_from_libusb(result);
     *transferred = static_cast<uint32_t>(count);
@@ -144,6 +161,8 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
 {
     if (!in || in_size != VX40_VENDOR_REQUEST_SIZE)
         return EINVAL;
+    if (card.silent)
+        return ETIMEDOUT;
     const auto *record = static_cast<const uint8_t *>(in);
     const uint16_t length = core::get_le16(record + 6);
     // The record carries one data byte and no room for an answer.
@@ -154,6 +173,8 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
                                                core::get_le16(record + 2),
                                                core::get_le16(record + 4), &data, length,
                                                kTransferTimeoutMs);
+    if (result == LIBUSB_ERROR_TIMEOUT)
+        card.silent = true;
     if (result < 0)
         return errno_from_libusb(result);
     if (transferred)

@@ -120,7 +120,14 @@ struct Exchange {
     std::vector<uint8_t> bytes; /* sent (write, vendor request) or delivered (read) */
     uint32_t status = 0;        /* the system code returned; 0 = success */
 
-    bool operator==(const Exchange &) const = default;
+    /* Spelled out rather than defaulted, so that C++17 programs can include
+       this header. */
+    friend bool operator==(const Exchange &a, const Exchange &b)
+    {
+        return a.kind == b.kind && a.card == b.card && a.name == b.name && a.pipe == b.pipe &&
+               a.bytes == b.bytes && a.status == b.status;
+    }
+    friend bool operator!=(const Exchange &a, const Exchange &b) { return !(a == b); }
 };
 
 /* A simulated rack of cards behind the driver seam. Cards are numbered as in

@@ -19,8 +19,10 @@ TEST_F(Devices, ProbesAllThirtyTwoNamesInOrder)
     EXPECT_EQ(count, 1);
     const auto opens = exchanges_of(Kind::Open);
     ASSERT_EQ(opens.size(), 32u);
+    // Appended rather than "..." + to_string(): GCC 12 at -O3 warns falsely
+    // (-Wrestrict) on a literal in front of a temporary string.
     for (int probe = 0; probe < 32; ++probe)
-        EXPECT_EQ(opens[probe].name, "\\\\.\\Ezusb-" + std::to_string(probe));
+        EXPECT_EQ(opens[probe].name, std::string("\\\\.\\Ezusb-").append(std::to_string(probe)));
     // The failed probes leave their code behind a success.
     EXPECT_EQ(VX40_errors(), ERR_DEVICE_OPEN);
 }

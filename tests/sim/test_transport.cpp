@@ -20,7 +20,10 @@ protected:
 
     uintptr_t open(int probe)
     {
-        return seam.open(seam.context, ("\\\\.\\Ezusb-" + std::to_string(probe)).c_str());
+        // Appended rather than "..." + to_string(): GCC 12 at -O3 warns falsely
+        // (-Wrestrict) on a literal in front of a temporary string.
+        const std::string name = std::string("\\\\.\\Ezusb-").append(std::to_string(probe));
+        return seam.open(seam.context, name.c_str());
     }
 
     uint32_t bulk(uintptr_t handle, uint32_t code, uint32_t pipe, Bytes &buffer,

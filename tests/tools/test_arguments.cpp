@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arguments.h"
+#include "case_names.h"
 #include "failures.h"
 #include "tool_runner.h"
 
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"list", "--json", "--json"}, "option '--json' given twice"},
                       UsageCase{{"help", "frobnicate"}, "no help on 'frobnicate'"},
                       UsageCase{{"help", "list", "info"}, "'help' takes one verb at most"},
-                      UsageCase{{"--simulate"}, "no verb given"}));
+                      UsageCase{{"--simulate"}, "no verb given"}),
+    ArgumentsName{});
 
 // Through the whole tool: exit code 2, the message, and a pointer to the help.
 TEST(Usage, ExitsWithTwoAndPointsAtTheHelp)

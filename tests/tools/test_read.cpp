@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "sim_rack.h"
+#include "case_names.h"
 #include "tool_runner.h"
 
 namespace vx40::tool::test {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(EveryInputModel, DigitalInputs,
                          ::testing::Values(DigitalCase{"A", 0xFFFF7FFE, 0x8001, 16},
                                            DigitalCase{"B", 0xFFFFFFF0, 0x0F, 8},
                                            DigitalCase{"C", 0x0000000F, 0xF0, 8},
-                                           DigitalCase{"D", 0x00000000, 0xFFFF, 16}));
+                                           DigitalCase{"D", 0x00000000, 0xFFFF, 16}),
+                         [](const auto &param_info) { return std::string("Slot") + param_info.param.slot; });
 
 TEST_F(Read, AnalogCodesWithTheDialogsConversions)
 {
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"read", "1"}, 2, "vx40: read needs CARD and SLOT"},
         Refusal{{"read", "1", "A", "B"}, 2, "vx40: too many arguments for read: 'B'"},
         Refusal{{"read", "1", "A", "--csv"}, 2,
-                    "vx40: option '--csv' does not apply to 'read'"}));
+                    "vx40: option '--csv' does not apply to 'read'"}),
+    ArgumentsName{});
 
 TEST_F(Read, AChannelMismatchIsTheLibrarysError)
 {

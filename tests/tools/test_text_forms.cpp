@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include "conversions.h"
@@ -60,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{0x17, true, "mA", "4", "12", "19.99609375"},
                       ConversionCase{0x14, false, "V", "0", "5.001221001221", "10"},
                       ConversionCase{0x15, false, "V", "-10", "0.00244200244200243", "10"},
-                      ConversionCase{0x16, false, "mA", "4", "12", "20"}));
+                      ConversionCase{0x16, false, "mA", "4", "12", "20"}),
+    [](const auto &param_info) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%02X", param_info.param.input ? "Input" : "Output",
+                      param_info.param.module_type);
+        return std::string(name);
+    });
 
 TEST(Conversions, Mr26ShowsWholeMilliamperes)
 {

@@ -7,6 +7,7 @@
 
 #include "sim_rack.h"
 #include "timestamp.h"
+#include "case_names.h"
 #include "tool_runner.h"
 
 namespace vx40::tool::test {
@@ -70,6 +71,33 @@ TEST_F(Watch, CsvWithAHeaderRow)
     ASSERT_EQ(lines_of(counter.out).size(), 2u);
     EXPECT_EQ(lines_of(counter.out)[0], "time,value,irq");
     EXPECT_TRUE(std::regex_match(lines_of(counter.out)[1], std::regex(kTimestamp + ",123456,0")));
+}
+
+// The word (as the library delivers it, complemented from the card's levels)
+// in decimal, then one 0/1 column per line, line 1 first.
+TEST_F(Watch, CsvRowsOfDigitalModules)
+{
+    sim::Simulator &rack = install("ML13-24,ML11-16-24");
+    rack.hold_inputs(1, 1, 0xF9);       // lines 2 and 3 active
+    rack.hold_inputs(1, 2, 0xFFFF7FFE); // lines 1 and 16 active
+    const ToolResult eight = run_tool({"watch", "1", "A", "--csv", "--count", "2"});
+    ASSERT_EQ(eight.exit_code, 0) << eight.err;
+    const auto rows = lines_of(eight.out);
+    ASSERT_EQ(rows.size(), 3u) << eight.out;
+    EXPECT_EQ(rows[0], "time,word,E1,E2,E3,E4,E5,E6,E7,E8");
+    for (const std::size_t row : {1u, 2u})
+        EXPECT_TRUE(std::regex_match(rows[row], std::regex(kTimestamp + ",6,0,1,1,0,0,0,0,0")))
+            << rows[row];
+
+    const ToolResult sixteen = run_tool({"watch", "1", "B", "--csv", "--count", "1"});
+    ASSERT_EQ(sixteen.exit_code, 0) << sixteen.err;
+    const auto wide = lines_of(sixteen.out);
+    ASSERT_EQ(wide.size(), 2u) << sixteen.out;
+    EXPECT_EQ(wide[0], "time,word,E1,E2,E3,E4,E5,E6,E7,E8,E9,E10,E11,E12,E13,E14,E15,E16");
+    EXPECT_TRUE(std::regex_match(
+        wide[1], std::regex(kTimestamp + ",32769,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1")))
+        << wide[1];
+    expect_cards_closed();
 }
 
 TEST_F(Watch, TextRowsOfAnalogAndCounterModules)
@@ -144,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "vx40: option '--json' does not apply to 'watch'"},
         Refusal{{"watch", "1", "A"}, 1, "vx40: card 1 slot A: ML12-8-24 has no inputs to read"},
         Refusal{{"watch", "1", "C"}, 1, "vx40: card 1 slot C is empty"},
-        Refusal{{"watch", "1", "Z"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'Z'"}));
+        Refusal{{"watch", "1", "Z"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'Z'"}),
+    ArgumentsName{});
 
 } // namespace
 } // namespace vx40::tool::test

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "sim_rack.h"
+#include "case_names.h"
 #include "tool_runner.h"
 
 namespace vx40::tool::test {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         DigitalCase{"C", "255", 0xFF, "card 1 slot C: ML13-24 outputs set to 0xFF\n"},
         DigitalCase{"D", "0x80", 0x80, "card 1 slot D: ML14-5 outputs set to 0x80\n"},
         DigitalCase{"E", "1", 0x01, "card 1 slot E: ML15-8-24 outputs set to 0x01\n"},
-        DigitalCase{"F", "0xFFFF", 0xFFFF, "card 1 slot F: ML15-16-24 outputs set to 0xFFFF\n"}));
+        DigitalCase{"F", "0xFFFF", 0xFFFF, "card 1 slot F: ML15-16-24 outputs set to 0xFFFF\n"}),
+    [](const auto &param_info) { return std::string("Slot") + param_info.param.slot; });
 
 TEST_F(Write, AnalogCodesAndValuesWithUnits)
 {
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "vx40: card 1 slot H: MQ32 has no outputs to write"},
         Refusal{{"write", "2", "E", "1", "2", "3", "4"}, 1,
                      "vx40: card 2 slot E: MR21-20 has no outputs to write"},
-        Refusal{{"write", "2", "F", "1"}, 1, "vx40: card 2 slot F is empty"}));
+        Refusal{{"write", "2", "F", "1"}, 1, "vx40: card 2 slot F is empty"}),
+    ArgumentsName{});
 
 TEST_F(Write, AnUnpluggedCardIsRefused)
 {

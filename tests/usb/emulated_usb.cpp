@@ -113,8 +113,10 @@ std::string sysfs_name(int bus, const std::vector<int> &ports, std::size_t depth
     if (depth == 0)
         return "usb" + std::to_string(bus);
     std::string name = std::to_string(bus) + "-" + std::to_string(ports[0]);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal in front of a temporary string.
     for (std::size_t i = 1; i < depth; ++i)
-        name += "." + std::to_string(ports[i]);
+        name.append(".").append(std::to_string(ports[i]));
     return name;
 }
 
@@ -165,6 +167,10 @@ struct EmulatedUsb::Card {
     std::mutex mutex;
     bool present = true;
     bool held_elsewhere = false;
+    std::set<uint8_t> halted; // endpoints that stall until cleared
+    int halt_clears = 0;
+    bool silent = false;
+    int unanswered = 0;
     uintptr_t handle = 0; // the simulator's, while the interface is claimed
     std::deque<ClientData> completed;
     ClientData pending; // a read that waits for the card's answer
@@ -199,6 +205,8 @@ struct EmulatedUsb::Card {
             return reap(arg);
         case USBDEVFS_DISCARDURB:
             return discard(arg);
+        case USBDEVFS_CLEAR_HALT:
+            return clear_halt(value_of<unsigned int>(arg));
         default:
             return failure(present ? ENOTTY : ENODEV);
         }
@@ -238,6 +246,15 @@ struct EmulatedUsb::Card {
         return handle ? done() : failure(ENODEV);
     }
 
+    CallResult clear_halt(unsigned int endpoint)
+    {
+        if (!present)
+            return failure(ENODEV);
+        ++halt_clears;
+        halted.erase(static_cast<uint8_t>(endpoint));
+        return done();
+    }
+
     CallResult release()
     {
         if (handle != 0)
@@ -270,6 +287,12 @@ struct EmulatedUsb::Card {
         if (urb.type == USBDEVFS_URB_TYPE_CONTROL) {
             if (bytes.size() < kSetupSize)
                 return failure(EINVAL);
+            // Left waiting until the caller gives up and discards it.
+            if (silent && bytes[0] == kVendorOut) {
+                ++unanswered;
+                pending = std::move(urb_data);
+                return done();
+            }
             control(urb, bytes);
         } else if (urb.type == USBDEVFS_URB_TYPE_BULK) {
             const int pipe = pipe_of(urb.endpoint);
@@ -278,6 +301,11 @@ struct EmulatedUsb::Card {
             if (handle == 0)
                 return failure(EINVAL);
             const bool reading = urb.endpoint & 0x80;
+            if (halted.count(urb.endpoint)) {
+                urb.status = -EPIPE;
+                completed.push_back(std::move(urb_data));
+                return done();
+            }
             const uint8_t pipe_number[4] = {static_cast<uint8_t>(pipe), 0, 0, 0};
             uint32_t transferred = 0;
             const uint32_t status =
@@ -390,11 +418,11 @@ struct EmulatedUsb::Bus {
         int &next_address = next_addresses.try_emplace(bus, 2).first->second;
         std::string path = "/devices";
         for (std::size_t depth = 0; depth < ports.size(); ++depth) {
-            path += "/" + sysfs_name(bus, ports, depth);
+            path.append("/").append(sysfs_name(bus, ports, depth));
             if (occupied.insert(path).second)
                 add_device(path, bus, depth == 0 ? 1 : next_address++, kHubIds, kHubClass, {{}});
         }
-        path += "/" + sysfs_name(bus, ports, ports.size());
+        path.append("/").append(sysfs_name(bus, ports, ports.size()));
         if (!occupied.insert(path).second)
             throw std::invalid_argument("a device already sits at " + path);
         const std::string node =
@@ -486,6 +514,34 @@ void EmulatedUsb::hold_interface(int number)
     Card &card = bus_->card(number);
     std::lock_guard lock(card.mutex);
     card.held_elsewhere = true;
+}
+
+void EmulatedUsb::halt_endpoint(int number, uint8_t endpoint)
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    card.halted.insert(endpoint);
+}
+
+void EmulatedUsb::silence(int number)
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    card.silent = true;
+}
+
+int EmulatedUsb::unanswered_requests(int number) const
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    return card.unanswered;
+}
+
+int EmulatedUsb::halt_clears(int number) const
+{
+    Card &card = bus_->card(number);
+    std::lock_guard lock(card.mutex);
+    return card.halt_clears;
 }
 
 std::string EmulatedUsb::device_node(int number) const { return bus_->card(number).devnode; }

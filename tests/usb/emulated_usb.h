@@ -53,6 +53,14 @@ public:
     void unplug(int card);
     // Another program holds the card's interface: claims fail with EBUSY.
     void hold_interface(int card);
+    // The endpoint (e.g. 0x88) stalls every transfer until its halt is
+    // cleared (USBDEVFS_CLEAR_HALT); how many clears it has seen.
+    void halt_endpoint(int card, uint8_t endpoint);
+    // The card stops answering: its vendor requests never complete; how
+    // many it was sent since.
+    void silence(int card);
+    int unanswered_requests(int card) const;
+    int halt_clears(int card) const;
 
     // The device node libusb opens, e.g. /dev/bus/usb/001/002, and the file
     // that stands for it in the test bed.

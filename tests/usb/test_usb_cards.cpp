@@ -16,6 +16,7 @@
 
 #include "command_record.h"
 #include "emulated_usb.h"
+#include "libusb_calls.h"
 #include "platform_driver.h"
 #include "sim_fixture.h"
 #include "usb_ids.h"
@@ -204,6 +205,19 @@ TEST_F(UsbCards, CloseSendsTheCpuResetPairThenReleasesTheCard)
     EXPECT_EQ(open_and_identify(), 2);
 }
 
+// A card that no longer answers costs one request's time-out (1 s) at close,
+// not four; the next card is closed as usual.
+TEST_F(UsbCards, SilentCardCostsOneTimeOutAtCloseAndTheNextCardStillCloses)
+{
+    plug_rack("ML11-16-24;MR21-20");
+    ASSERT_EQ(open_and_identify(), 2);
+    usb->silence(0);
+    EXPECT_EQ(VX40_CloseAll(), 1) << std::hex << VX40_errors();
+    EXPECT_EQ(usb->unanswered_requests(0), 1);
+    EXPECT_EQ(exchanges(), (std::vector{device_close(1), cpu_reset(2, 1), cpu_reset(2, 0),
+                                        cpu_reset(2, 1), cpu_reset(2, 0), device_close(2)}));
+}
+
 TEST_F(UsbCards, ProgramThatEndsWithTheCardOpenResetsAndClosesIt)
 {
     plug_rack("ML11-16-24");
@@ -332,6 +346,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ProtocolError", EPROTO, EIO}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
+// An endpoint that stays halted until cleared: the transfer that meets the
+// stall fails with EPIPE, the library clears the halt once, and the next
+// transfer gets the card's answer.
+TEST_F(UsbCards, StalledEndpointIsClearedOnceAndTheNextTransferWorks)
+{
+    plug_rack("ML11-16-24");
+    open_and_identify();
+    usb->halt_endpoint(0, 0x88); // pipe 5
+    ASSERT_EQ(write_endpoint(2, {0x02, 0x00}), 0u);
+    Bytes answer(64);
+    EXPECT_EQ(read_endpoint(5, answer), static_cast<uint32_t>(EPIPE));
+    EXPECT_EQ(usb->halt_clears(0), 1);
+    Bytes again(64);
+    ASSERT_EQ(read_endpoint(5, again), 0u);
+    EXPECT_EQ(again.size(), 1u + 3 * 8); // the identification answer
+    EXPECT_EQ(again[0], 8);
+    EXPECT_EQ(usb->halt_clears(0), 1);
+    EXPECT_EQ(model_in_slot_a(1), "ML11-16-24");
+}
+
 TEST_F(UsbCards, AnswerLongerThanTheBufferOverflows)
 {
     plug_rack("ML11-16-24");
@@ -436,6 +470,36 @@ TEST_F(UsbCards, BusWithoutCardsFindsNone)
     EXPECT_EQ(VX40_errors(), ERR_NO_CARD);
     EXPECT_EQ(count, 0xAA);
     EXPECT_EQ(VX40_LastOpenFailure(nullptr, 0), 0u);
+}
+
+// The 32 names of one probing share one libusb start-up and one look at the
+// bus, with or without cards.
+TEST_F(UsbCards, ProbingStartsLibusbOnceAndListsTheBusOnce)
+{
+    use_bus("ML11-16-24;ML12-16-24");
+    usb->plug_other({1, {1}, {0x046d, 0xc31c}});
+    for (const int cards : {0, 2}) {
+        if (cards == 2) {
+            usb->plug_card({1, {2}, {}}, {1});
+            usb->plug_card({1, {3}, {}}, {2});
+        }
+        const LibusbCalls before = libusb_calls();
+        uint8_t count = 0;
+        EXPECT_EQ(VX40_OpenDevices(&count), cards > 0 ? 1 : 0) << std::hex << VX40_errors();
+        const LibusbCalls after = libusb_calls();
+        EXPECT_EQ(after.inits - before.inits, 1) << cards << " cards";
+        EXPECT_EQ(after.listings - before.listings, 1) << cards << " cards";
+        if (cards == 2) {
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(model_in_slot_a(2), "ML12-16-24");
+        }
+    }
+    // A name opened alone, outside a probing, still finds its card.
+    EXPECT_EQ(VX40_CloseAll(), 1);
+    const VX40_Driver &driver = platform::kPlatformDriver;
+    const uintptr_t alone = driver.open(driver.context, "\\\\.\\Ezusb-1");
+    ASSERT_NE(alone, 0u);
+    EXPECT_EQ(driver.close(driver.context, alone), 0u);
 }
 
 } // namespace
