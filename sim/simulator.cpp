@@ -1,6 +1,7 @@
 // The simulated rack as a driver on the seam: device names, handles, the
 // exchange log and the transport faults; each card's firmware does the rest.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -108,6 +109,7 @@ struct Simulator::State {
     uint32_t ioctl(uintptr_t handle, uint32_t code, const void *in, uint32_t in_size, void *out,
                    uint32_t out_size, uint32_t *transferred);
     uint32_t close(uintptr_t handle);
+    uint32_t location(uintptr_t handle, char *text, uint32_t size);
 
 private:
     uint32_t vendor_request(Device &device, bool live, int card, const uint8_t *record,
@@ -253,6 +255,17 @@ uint32_t Simulator::State::close(uintptr_t handle)
     return status;
 }
 
+// "sim:N", N the card's number in the rack text.
+uint32_t Simulator::State::location(uintptr_t handle, char *text, uint32_t size)
+{
+    std::lock_guard lock(mutex);
+    const auto found = handles.find(handle);
+    if (found == handles.end())
+        return system_code(EBADF);
+    const int length = std::snprintf(text, size, "sim:%d", found->second + 1);
+    return length > 0 && static_cast<uint32_t>(length) < size ? 0 : system_code(EINVAL);
+}
+
 Simulator::Simulator(std::string_view rack) : state_(std::make_unique<State>())
 {
     for (const CardLayout &layout : parse_rack(rack))
@@ -275,6 +288,9 @@ VX40_Driver Simulator::driver()
     };
     seam.close = [](void *context, uintptr_t handle) {
         return static_cast<State *>(context)->close(handle);
+    };
+    seam.location = [](void *context, uintptr_t handle, char *text, uint32_t size) {
+        return static_cast<State *>(context)->location(handle, text, size);
     };
     return seam;
 }

@@ -214,6 +214,12 @@
     X(69, const char *, VX40_ErrorName, (uint32_t Code))                                  \
     /* The one-line message of a library error code, NULL for any other code; sets no  */ \
     /* error. */                                                                          \
-    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))
+    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))                              \
+    /* Where an open card sits, NUL-terminated in Text: "usb:BUS-PORT.PORT..." on     */  \
+    /* Linux, the driver device's name on Windows, "sim:N" on the simulated rack; the  */ \
+    /* invalid-argument code for no Text, the overflow code when Size is too small    */  \
+    /* (VX40_LOCATION_SIZE always does), the not-supported code for a driver that     */  \
+    /* cannot tell. Talks to no card. */                                                  \
+    X(72, int, VX40_CardLocation, (uint8_t CardNumber, char *Text, uint32_t Size))
 
 #endif

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "byte_order.h"
@@ -40,6 +42,7 @@ constexpr uint8_t kVendorCommand =
 struct OpenCard {
     libusb_device_handle *device;
     std::vector<Pipe> pipes;
+    std::string location; // taken at the opening: asking for it talks to no card
 };
 
 // The card's own answer where it gives one; a card that refuses the standard
@@ -79,7 +82,8 @@ OpenCard *open_card(libusb_device *device)
     }
     OpenCard *card = nullptr;
     if (result == LIBUSB_SUCCESS) {
-        card = new (std::nothrow) OpenCard{opened, card_pipes(device, opened)};
+        card = new (std::nothrow)
+            OpenCard{opened, card_pipes(device, opened), location_text(place_of(device))};
         if (!card) {
             libusb_release_interface(opened, kCardInterface);
             result = LIBUSB_ERROR_NO_MEM;
@@ -192,8 +196,20 @@ uint32_t close_device(void *, uintptr_t handle)
     return 0;
 }
 
+uint32_t device_location(void *, uintptr_t handle, char *text, uint32_t size)
+{
+    const auto *card = reinterpret_cast<const OpenCard *>(handle);
+    if (!card)
+        return EBADF;
+    if (!text || card->location.size() >= size)
+        return EINVAL;
+    std::memcpy(text, card->location.c_str(), card->location.size() + 1);
+    return 0;
+}
+
 } // namespace
 
-const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device};
+const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device,
+                                     device_location};
 
 } // namespace vx40::platform

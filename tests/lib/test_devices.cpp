@@ -1,5 +1,6 @@
 // Finding, opening, resetting and closing cards; installing the driver.
 #include <cerrno>
+#include <cstring>
 
 #include "last_error.h"
 #include "sim_fixture.h"
@@ -171,6 +172,76 @@ TEST_F(Devices, DriverSystemCodeBecomesTheLastError)
     uint32_t sent = 0;
     EXPECT_EQ(VX40_WriteEndpoint(1, 2, 1, &byte, &sent), 0);
     EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EIO));
+}
+
+class CardLocation : public SimulatedRack {};
+
+// The location stays with the device: card numbers follow the probing.
+TEST_F(CardLocation, NamesTheRackCardWhateverItsNumber)
+{
+    use_rack("ML11-16-24;MQ31;MR21-20");
+    simulator->unplug(1);
+    uint8_t count = 0;
+    ASSERT_EQ(VX40_OpenDevices(&count), 1);
+    ASSERT_EQ(count, 2);
+    simulator->clear_exchanges();
+    char location[VX40_LOCATION_SIZE] = {};
+    ASSERT_EQ(VX40_CardLocation(1, location, sizeof location), 1);
+    EXPECT_STREQ(location, "sim:2");
+    ASSERT_EQ(VX40_CardLocation(2, location, sizeof location), 1);
+    EXPECT_STREQ(location, "sim:3");
+    EXPECT_TRUE(exchanges().empty()); // nothing goes to the cards
+}
+
+TEST_F(CardLocation, RefusalsLeaveTheTextUntouched)
+{
+    open_rack("ML11-16-24");
+    struct Case {
+        uint8_t card;
+        uint32_t size;
+        uint32_t code;
+    };
+    for (const Case &refused : {Case{0, 64, ERR_CARD_NOT_OPEN}, Case{2, 64, ERR_CARD_NOT_OPEN},
+                                Case{5, 64, ERR_CARD_NOT_OPEN}, Case{1, 5, platform::kOverflow},
+                                Case{1, 0, platform::kInvalidArgument}}) {
+        char text[8] = "keep";
+        EXPECT_EQ(VX40_CardLocation(refused.card, text, refused.size), 0) << int{refused.card};
+        EXPECT_EQ(VX40_errors(), refused.code) << int{refused.card};
+        EXPECT_STREQ(text, "keep");
+    }
+    EXPECT_EQ(VX40_CardLocation(1, nullptr, 64), 0);
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
+    char exact[6] = {};
+    EXPECT_EQ(VX40_CardLocation(1, exact, sizeof exact), 1);
+    EXPECT_STREQ(exact, "sim:1");
+}
+
+// A driver without the operation, or one that overruns the size it is given.
+TEST_F(CardLocation, DriversThatCannotTellAreRefused)
+{
+    use_rack("ML11-16-24");
+    VX40_Driver seam = simulator->driver();
+    seam.location = nullptr;
+    ASSERT_EQ(VX40_SetDriver(&seam), 1);
+    uint8_t count = 0;
+    ASSERT_EQ(VX40_OpenDevices(&count), 1);
+    char text[VX40_LOCATION_SIZE] = "keep";
+    EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
+    EXPECT_EQ(VX40_errors(), platform::kNotSupported);
+    EXPECT_STREQ(text, "keep");
+    ASSERT_EQ(VX40_CloseAll(), 1);
+
+    seam.location = [](void *, uintptr_t, char *out, uint32_t size) -> uint32_t {
+        std::memset(out, 'x', size); // no NUL within the size
+        return 0;
+    };
+    ASSERT_EQ(VX40_SetDriver(&seam), 1);
+    ASSERT_EQ(VX40_OpenDevices(&count), 1);
+    EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
+    EXPECT_EQ(VX40_errors(), platform::kNotSupported);
+    EXPECT_STREQ(text, "keep");
+    EXPECT_EQ(VX40_CloseAll(), 1);
+    EXPECT_EQ(VX40_SetDriver(nullptr), 1);
 }
 
 class DriverInstallation : public SimulatedRack {};

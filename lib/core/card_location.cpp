@@ -1,0 +1,34 @@
+// Where an open card sits, as the driver behind the seam tells it.
+#include <cstring>
+
+#include "card_table.h"
+#include "driver_seam.h"
+#include "failure.h"
+
+using namespace vx40::core;
+
+extern "C" VX40_API int VX40_CALL VX40_CardLocation(uint8_t CardNumber, char *Text, uint32_t Size)
+{
+    if (!Text || Size == 0)
+        return fail(vx40::platform::kInvalidArgument);
+    if (!is_card_number(CardNumber) || !card_is_open(CardNumber))
+        return fail(ERR_CARD_NOT_OPEN);
+    const VX40_Driver &driver = current_driver();
+    if (!driver.location)
+        return fail(vx40::platform::kNotSupported);
+    // The driver writes into a buffer of its own size, so that a driver that
+    // ignores the size or forgets the NUL never reaches past the caller's.
+    char location[VX40_LOCATION_SIZE + 1] = {};
+    const uint32_t status =
+        driver.location(driver.context, card_record(CardNumber).DeviceHandle, location,
+                        VX40_LOCATION_SIZE);
+    if (status != 0)
+        return fail(status);
+    const std::size_t length = strnlen(location, VX40_LOCATION_SIZE);
+    if (length == VX40_LOCATION_SIZE || length == 0)
+        return fail(vx40::platform::kNotSupported);
+    if (length >= Size)
+        return fail(vx40::platform::kOverflow);
+    std::memcpy(Text, location, length + 1);
+    return 1;
+}
