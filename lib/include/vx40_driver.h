@@ -65,6 +65,11 @@ typedef struct VX40_Driver {
    without open, ioctl and close is refused with the invalid-argument code. */
 VX40_API int VX40_CALL VX40_SetDriver(const VX40_Driver *driver);
 
+/* Copies the driver in use, the installed one or the platform's own, into *driver, so that
+   a program can install a driver that wraps it (a trace of the transfers, say). Returns 1;
+   0 with the invalid-argument code for NULL. */
+VX40_API int VX40_CALL VX40_GetDriver(VX40_Driver *driver);
+
 #ifdef __cplusplus
 }
 #endif

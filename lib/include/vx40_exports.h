@@ -220,6 +220,9 @@
     /* invalid-argument code for no Text, the overflow code when Size is too small    */  \
     /* (VX40_LOCATION_SIZE always does), the not-supported code for a driver that     */  \
     /* cannot tell. Talks to no card. */                                                  \
-    X(72, int, VX40_CardLocation, (uint8_t CardNumber, char *Text, uint32_t Size))
+    X(72, int, VX40_CardLocation, (uint8_t CardNumber, char *Text, uint32_t Size))         \
+    /* Copies the driver in use into *driver (vx40_driver.h), for a driver that wraps  */ \
+    /* it. */                                                                             \
+    X(73, int, VX40_GetDriver, (VX40_Driver *driver))
 
 #endif

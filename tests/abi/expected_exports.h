@@ -81,6 +81,7 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {69, "VX40_ErrorName"},
     {70, "VX40_ErrorMessage"},
     {72, "VX40_CardLocation"},
+    {73, "VX40_GetDriver"},
 };
 
 // The list by ordinal.

@@ -271,6 +271,22 @@ TEST_F(DriverInstallation, NullRestoresThePlatformDriver)
     EXPECT_TRUE(exchanges().empty());
 }
 
+TEST_F(DriverInstallation, TheDriverInUseCanBeWrapped)
+{
+    VX40_Driver own{};
+    ASSERT_EQ(VX40_GetDriver(&own), 1);
+    EXPECT_NE(own.open, nullptr);
+    EXPECT_NE(own.location, nullptr);
+    use_rack("ML11-16-24");
+    VX40_Driver in_use{};
+    ASSERT_EQ(VX40_GetDriver(&in_use), 1);
+    const VX40_Driver simulated = simulator->driver();
+    EXPECT_EQ(in_use.context, simulated.context);
+    EXPECT_NE(in_use.open, own.open);
+    EXPECT_EQ(VX40_GetDriver(nullptr), 0);
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
+}
+
 TEST_F(DriverInstallation, IncompleteDriverIsRefused)
 {
     use_rack("ML11-16-24");

@@ -16,6 +16,7 @@
 
 #include "command_record.h"
 #include "emulated_usb.h"
+#include "last_error.h"
 #include "platform_driver.h"
 #include "sim_fixture.h"
 #include "usb_ids.h"
