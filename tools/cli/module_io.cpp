@@ -5,6 +5,8 @@
 #include "text.h"
 #include "vx40.h"
 
+#include <vector>
+
 namespace vx40::tool {
 
 namespace {
@@ -20,7 +22,7 @@ int variant_lines(uint8_t channel_code)
 
 [[noreturn]] void refuse_call(const SlotModule &module)
 {
-    throw RefusedError(module.place() + ": " + describe_error(VX40_errors()));
+    throw CallFailure(module, VX40_errors());
 }
 
 void check(int result, const SlotModule &module)
@@ -87,7 +89,7 @@ ModuleAbilities abilities_of(const SlotModule &module)
 
 std::string module_name(const SlotModule &module)
 {
-    if (module.module_type != 0 && module.model == "Vide")
+    if (module.unknown())
         return printf_string("an unknown module (%02X:%02X:%02X)", unsigned{module.module_type},
                              unsigned{module.channel_code}, unsigned{module.range_code});
     return module.model;
@@ -120,6 +122,61 @@ Reading read_module(const SlotModule &module)
         refuse_module(module, "inputs to read");
     }
     return reading;
+}
+
+std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
+{
+    std::vector<Reading> readings(modules.size());
+    std::vector<std::size_t> digital;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        const ModuleAbilities abilities = abilities_of(modules[i]);
+        if (abilities.input_lines > 0)
+            digital.push_back(i);
+        else
+            readings[i] = read_module(modules[i]);
+    }
+    if (digital.empty())
+        return readings;
+    // One frame cycle for every digital module of the card.
+    const uint8_t card = modules[digital[0]].card;
+    VX40_ResetWriteTrame(card);
+    VX40_ResetReadTrame(card);
+    for (const std::size_t i : digital) {
+        const SlotModule &module = modules[i];
+        switch (module.module_type) {
+        case 0x01: check(VX40_ML11_SetRecover(card, module.slot), module); break;
+        case 0x03: check(VX40_ML13_SetRecover(card, module.slot), module); break;
+        default: check(VX40_ML14_SetRecover(card, module.slot), module); break;
+        }
+    }
+    check(VX40_Transmit(card), modules[digital[0]]);
+    check(VX40_Receive(card), modules[digital[0]]);
+    for (const std::size_t i : digital) {
+        const SlotModule &module = modules[i];
+        Reading &reading = readings[i];
+        reading.kind = ReadingKind::Digital;
+        reading.lines = abilities_of(module).input_lines;
+        uint16_t wide = 0;
+        uint8_t narrow = 0;
+        switch (module.module_type) {
+        case 0x01:
+            if (reading.lines == 16)
+                check(VX40_ML11_Get16Entrees(card, module.slot, &wide), module);
+            else
+                check(VX40_ML11_Get8Entrees(card, module.slot, &narrow), module);
+            break;
+        case 0x03: check(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
+        default: check(VX40_ML14_GetEntrees(card, module.slot, &wide), module); break;
+        }
+        // The frame carries the bits as the card sends them; an immediate read
+        // gives their complement, 1 for an active input.
+        const uint32_t mask = (1u << reading.lines) - 1;
+        reading.word = static_cast<uint16_t>(~(reading.lines == 16 || module.module_type == 0x04
+                                                   ? wide
+                                                   : narrow) &
+                                             mask);
+    }
+    return readings;
 }
 
 void write_digital(const SlotModule &module, uint16_t word)

@@ -56,9 +56,9 @@ void print_json(const ModuleInfo &info, uint8_t card, std::ostream &out)
 int info_verb(const Command &command, Environment &environment)
 {
     expect_operands(command, 1, 1, "CARD");
-    const uint8_t card = parse_card(command.operands[0]);
-    Session session(command.simulate);
-    session.open_card(card);
+    const CardChoice choice = card_choice(command);
+    Session session(command, environment);
+    const uint8_t card = session.open_chosen(choice);
     const ModuleInfo info = session.identify(card);
     if (command.json)
         print_json(info, card, environment.out);
