@@ -45,7 +45,7 @@ double channel_value(const Reading &reading, int channel)
 const char *unit_of(const Reading &reading) { return unit_symbol(reading.scale->unit); }
 
 // Wide enough for a signed value to `digits` digits with a leading "0.000".
-int value_width(int digits) { return std::max(10, digits + 7); }
+int value_width(int digits) { return std::max(10, digits + 6); }
 
 } // namespace
 
@@ -64,7 +64,9 @@ std::string module_heading(const SlotModule &module)
 
 void slot_json(JsonWriter &json, const SlotModule &module)
 {
-    json.key("empty").value(module.empty()).key("known").value(!module.unknown());
+    json.key("empty").value(module.empty());
+    if (!module.empty())
+        json.key("known").value(!module.unknown());
     if (module.unknown())
         json.key("model").value(nullptr);
     else

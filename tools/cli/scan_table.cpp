@@ -41,7 +41,7 @@ std::string slot_prefix(const SlotModule &module)
 ScanTable::ScanTable(std::vector<SlotModule> modules, RowFormat format, bool legacy, int digits)
     : modules_(std::move(modules)), format_(format), legacy_(legacy), digits_(digits)
 {
-    const int value_width = std::max(10, digits + 7);
+    const int value_width = std::max(10, digits + 6);
     for (const SlotModule &module : modules_) {
         shapes_.push_back(shape_of(module));
         const Reading &shape = shapes_.back();

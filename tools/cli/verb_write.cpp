@@ -23,19 +23,20 @@ bool same_unit(std::string_view written, const char *symbol)
 }
 
 // A value with the module's unit turned into the nearest code, or with
-// --codes a raw code 0..4095. A bare number is neither: for an MR25, 0 is the
-// code of -10 V, which nobody means by "0".
+// --codes also a raw code 0..4095. A bare number is refused otherwise: for an
+// MR25 the code 0 is -10 V, which nobody means by "0".
 uint16_t analog_code(const std::string &text, const SlotModule &module, const AnalogScale &scale,
                      bool codes)
 {
     const char *unit = unit_symbol(scale.unit);
     const char *example = scale.unit == Unit::Volt ? (scale.low < 0 ? "-2.5V" : "5V") : "12mA";
-    if (codes) {
+    if (codes)
         if (const auto code = parse_unsigned(text, kMaxAnalogCode))
             return static_cast<uint16_t>(*code);
-        throw UsageError(printf_string("'%s' is no code 0 to 4095 (--codes)", text.c_str()));
-    }
     const auto quantity = parse_quantity(text);
+    if (!quantity && codes)
+        throw UsageError(printf_string("'%s' is neither a code 0 to 4095 nor a value in %s",
+                                       text.c_str(), unit));
     if (!quantity)
         throw UsageError(printf_string("'%s' needs a unit: the outputs of %s take values in %s, "
                                        "e.g. '%s'; raw codes 0 to 4095 need --codes",
