@@ -30,6 +30,7 @@ constexpr OptionRule kOptions[] = {
     {"count", true, "watch"},
     {"duration", true, "watch"},
     {"reconnect", false, "watch"},
+    {"simulate-outage", true, "watch"},
 };
 
 const OptionRule *find_option(std::string_view name)
@@ -90,6 +91,8 @@ void set_option(Command &command, const OptionRule &rule, std::optional<std::str
         command.digits = value;
     else if (name == "duration")
         command.duration = value;
+    else if (name == "simulate-outage")
+        command.outage = value;
     else if (name == "config")
         command.config = value;
     else if (name == "interval")
@@ -169,6 +172,8 @@ Command parse_command_line(std::span<const std::string> arguments, std::string &
         if (!belongs_to(*rule, command.verb))
             throw UsageError("option '--" + std::string(rule->name) + "' does not apply to '" +
                              command.verb + "'");
+    if (command.outage && !command.simulate)
+        throw UsageError("--simulate-outage needs --simulate");
     if (command.json && command.csv)
         throw UsageError("--json and --csv exclude each other");
     return command;

@@ -25,6 +25,7 @@ struct Command {
     std::optional<std::string> count;    // watch, readings
     std::optional<std::string> duration; // watch
     std::optional<std::string> digits;   // read, write, watch: significant digits
+    std::optional<std::string> outage;   // watch --simulate: CARD:FROM-TO, in milliseconds
 };
 
 // The verbs the tool knows, in the order the help lists them.

@@ -35,6 +35,30 @@ SlotModule slot_module(const ModuleInfo &info, uint8_t card, uint8_t slot)
     return module;
 }
 
+namespace {
+
+// CARD:FROM-TO, the card of the rack and the milliseconds after the start of
+// the watch when it goes away and comes back.
+SimulatedOutage parse_outage(const std::string &text, int cards)
+{
+    const auto colon = text.find(':');
+    const auto dash = text.find('-', colon == std::string::npos ? 0 : colon);
+    std::optional<uint64_t> card, from, to;
+    if (colon != std::string::npos && dash != std::string::npos) {
+        card = parse_unsigned(std::string_view(text).substr(0, colon), static_cast<uint64_t>(cards));
+        from = parse_unsigned(std::string_view(text).substr(colon + 1, dash - colon - 1), 86'400'000);
+        to = parse_unsigned(std::string_view(text).substr(dash + 1), 86'400'000);
+    }
+    if (!card || *card == 0 || !from || !to || *to <= *from)
+        throw UsageError("--simulate-outage takes CARD:FROM-TO, a card of the rack and the "
+                         "milliseconds after the start when it goes away and comes back, e.g. "
+                         "1:1000-3500; not '" + text + "'");
+    return SimulatedOutage{static_cast<int>(*card), std::chrono::milliseconds(*from),
+                  std::chrono::milliseconds(*to)};
+}
+
+} // namespace
+
 CallFailure::CallFailure(const SlotModule &failed, uint32_t error_code)
     : RefusedError(failed.place() + ": " + describe_error(error_code)), module(failed),
       code(error_code)
@@ -53,6 +77,8 @@ Session::Session(const Command &command, Environment &environment)
         }
         simulator_->set_recording(false); // a demonstration may run for hours
         inner = simulator_->driver();
+        if (command.outage)
+            outage_ = parse_outage(*command.outage, simulator_->card_count());
     }
     driver_ = std::make_unique<TraceDriver>(inner, command.trace ? &environment.err : nullptr,
                                             environment.now);
@@ -137,6 +163,16 @@ std::string Session::explain(const CallFailure &failure) const
 }
 
 void Session::forget_failures() { driver_->forget_failure(); }
+
+void Session::simulate_outage(std::chrono::steady_clock::duration since_start)
+{
+    if (!outage_)
+        return;
+    if (since_start >= outage_->from && since_start < outage_->to)
+        simulator_->unplug(outage_->card);
+    else
+        simulator_->plug(outage_->card);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and their closing at the end, whatever happens in between.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,12 @@ struct CardChoice {
 
 class TraceDriver;
 
+// A card of the simulated rack that goes away for a while during a watch.
+struct SimulatedOutage {
+    int card;
+    std::chrono::milliseconds from, to; // after the start of the watch
+};
+
 class Session {
 public:
     // Puts the tool's own driver in front of the library's: the simulated
@@ -95,12 +102,17 @@ public:
     // Forgets the transfer failures seen so far.
     void forget_failures();
 
+    // The simulated card of --simulate-outage goes away or comes back, by
+    // the time since the watch began.
+    void simulate_outage(std::chrono::steady_clock::duration since_start);
+
 private:
     std::unique_ptr<sim::Simulator> simulator_;
     std::unique_ptr<TraceDriver> driver_;
     VX40_Driver former_driver_{};
     bool driver_installed_ = false;
     bool opened_ = false;
+    std::optional<SimulatedOutage> outage_;
 };
 
 } // namespace vx40::tool

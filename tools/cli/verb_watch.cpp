@@ -187,6 +187,7 @@ private:
     Session session_;
     std::vector<WatchedCard> cards_;
     std::vector<SlotModule> modules_;
+    Clock::time_point start_;
 };
 
 std::vector<Reading> Watch::scan()
@@ -227,6 +228,7 @@ std::optional<int> Watch::reconnect(const CallFailure &failure, Clock::time_poin
         next_try += kReconnectPeriod;
         if (next_try >= end || !environment_.wait_until(next_try))
             return kExitSuccess;
+        session_.simulate_outage(Clock::now() - start_);
         std::string missing;
         try {
             if (!find_cards(session_, cards_, missing)) {
@@ -281,10 +283,11 @@ int Watch::run(const std::vector<Target> &targets, bool legacy, Clock::duration 
 
     // Every scan is due at a whole multiple of the interval from the start,
     // so that the rate does not drift; a scan that ran late is skipped.
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = start_ = Clock::now();
     const Clock::time_point end = duration ? start + *duration : Clock::time_point::max();
     Clock::time_point due = start;
     for (uint64_t taken = 0;;) {
+        session_.simulate_outage(Clock::now() - start);
         const auto time = environment_.now();
         try {
             session_.forget_failures();
