@@ -5,6 +5,7 @@
 #include "text.h"
 #include "vx40.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vx40::tool {
@@ -128,14 +129,20 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
 {
     std::vector<Reading> readings(modules.size());
     std::vector<std::size_t> digital;
-    for (std::size_t i = 0; i < modules.size(); ++i) {
-        const ModuleAbilities abilities = abilities_of(modules[i]);
-        if (abilities.input_lines > 0)
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (abilities_of(modules[i]).input_lines > 0)
             digital.push_back(i);
-        else
+    // The card's frame answer holds as many slots as were asked for, each at
+    // the place of its slot number: slots beyond that count never fit, so a
+    // frame serves only slots A, B, ... without a hole. Others are read one
+    // by one.
+    const bool one_frame = std::ranges::all_of(digital, [&](std::size_t i) {
+        return modules[i].slot <= digital.size();
+    });
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (!one_frame || abilities_of(modules[i]).input_lines == 0)
             readings[i] = read_module(modules[i]);
-    }
-    if (digital.empty())
+    if (digital.empty() || !one_frame)
         return readings;
     // One frame cycle for every digital module of the card.
     const uint8_t card = modules[digital[0]].card;

@@ -52,7 +52,8 @@ inline constexpr int kAnalogOutputs = 4;
 Reading read_module(const SlotModule &module);
 
 // The readings of several modules of one card, in their order: the digital
-// inputs in one frame cycle, the others one by one. Throws as read_module.
+// inputs in one frame cycle where the frame can carry them (slots from A on
+// without a hole), the others one by one. Throws as read_module.
 std::vector<Reading> read_card(const std::vector<SlotModule> &modules);
 
 // Each throws RefusedError when the library refuses.

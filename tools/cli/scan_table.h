@@ -20,6 +20,8 @@ public:
     ScanTable(std::vector<SlotModule> modules, RowFormat format, bool legacy, int digits);
 
     std::string header() const; // empty for JSON Lines
+    // The cards' numbers after a reconnection; the columns keep their names.
+    void renumber(const std::vector<SlotModule> &modules) { modules_ = modules; }
     // The readings in the order of the modules.
     std::string row(std::chrono::system_clock::time_point time,
                     const std::vector<Reading> &readings) const;

@@ -276,7 +276,7 @@ int Watch::run(const std::vector<Target> &targets, bool legacy, Clock::duration 
     const RowFormat format = command_.json  ? RowFormat::Json
                              : command_.csv ? RowFormat::Csv
                                             : RowFormat::Text;
-    const ScanTable table(modules_, format, legacy, digits_option(command_));
+    ScanTable table(modules_, format, legacy, digits_option(command_));
     std::ostream &out = environment_.out;
     if (const std::string header = table.header(); !header.empty())
         out << header << "\n";
@@ -299,6 +299,7 @@ int Watch::run(const std::vector<Target> &targets, bool legacy, Clock::duration 
                 out << table.gap(time) << std::endl;
             if (const auto exit_code = reconnect(failure, end))
                 return *exit_code;
+            table.renumber(modules_);
         }
         if (!out || ++taken == count)
             break; // the reader went away, or enough readings
