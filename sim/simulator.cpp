@@ -109,7 +109,6 @@ struct Simulator::State {
     uint32_t ioctl(uintptr_t handle, uint32_t code, const void *in, uint32_t in_size, void *out,
                    uint32_t out_size, uint32_t *transferred);
     uint32_t close(uintptr_t handle);
-    uint32_t location(uintptr_t handle, char *text, uint32_t size);
 
 private:
     uint32_t vendor_request(Device &device, bool live, int card, const uint8_t *record,
@@ -151,6 +150,14 @@ uint32_t Simulator::State::ioctl(uintptr_t handle, uint32_t code, const void *in
     // A handle from before an unplug stays dead.
     const bool live = target.present && target.open_handle == handle;
     const auto *input = static_cast<const uint8_t *>(in);
+    if (code == VX40_IOCTL_LOCATION) { // "sim:N", N the card's number in the rack text
+        const int length =
+            out ? std::snprintf(static_cast<char *>(out), out_size, "sim:%d", card) : -1;
+        if (length <= 0 || static_cast<uint32_t>(length) >= out_size || !transferred)
+            return system_code(EINVAL);
+        *transferred = static_cast<uint32_t>(length) + 1;
+        return 0;
+    }
     if (code == VX40_IOCTL_VENDOR_REQUEST)
         return vendor_request(target, live, card, input, in_size);
     if (code != VX40_IOCTL_BULK_WRITE && code != VX40_IOCTL_BULK_READ)
@@ -255,17 +262,6 @@ uint32_t Simulator::State::close(uintptr_t handle)
     return status;
 }
 
-// "sim:N", N the card's number in the rack text.
-uint32_t Simulator::State::location(uintptr_t handle, char *text, uint32_t size)
-{
-    std::lock_guard lock(mutex);
-    const auto found = handles.find(handle);
-    if (found == handles.end())
-        return system_code(EBADF);
-    const int length = std::snprintf(text, size, "sim:%d", found->second + 1);
-    return length > 0 && static_cast<uint32_t>(length) < size ? 0 : system_code(EINVAL);
-}
-
 Simulator::Simulator(std::string_view rack) : state_(std::make_unique<State>())
 {
     for (const CardLayout &layout : parse_rack(rack))
@@ -288,9 +284,6 @@ VX40_Driver Simulator::driver()
     };
     seam.close = [](void *context, uintptr_t handle) {
         return static_cast<State *>(context)->close(handle);
-    };
-    seam.location = [](void *context, uintptr_t handle, char *text, uint32_t size) {
-        return static_cast<State *>(context)->location(handle, text, size);
     };
     return seam;
 }

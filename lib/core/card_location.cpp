@@ -14,20 +14,17 @@ extern "C" VX40_API int VX40_CALL VX40_CardLocation(uint8_t CardNumber, char *Te
     if (!is_card_number(CardNumber) || !card_is_open(CardNumber))
         return fail(ERR_CARD_NOT_OPEN);
     const VX40_Driver &driver = current_driver();
-    if (!driver.location)
-        return fail(vx40::platform::kNotSupported);
-    // The driver writes into a buffer of its own size, so that a driver that
-    // ignores the size or forgets the NUL never reaches past the caller's.
+    // The driver writes into a buffer of the library's, so that a driver that
+    // overruns the size or forgets the NUL never reaches past the caller's.
     char location[VX40_LOCATION_SIZE + 1] = {};
+    uint32_t transferred = 0;
     const uint32_t status =
-        driver.location(driver.context, card_record(CardNumber).DeviceHandle, location,
-                        VX40_LOCATION_SIZE);
+        driver.ioctl(driver.context, card_record(CardNumber).DeviceHandle, VX40_IOCTL_LOCATION,
+                     nullptr, 0, location, VX40_LOCATION_SIZE, &transferred);
     if (status != 0)
         return fail(status);
     const std::size_t length = strnlen(location, VX40_LOCATION_SIZE);
-    if (length == VX40_LOCATION_SIZE || length == 0)
-        return fail(vx40::platform::kNotSupported);
-    if (length >= Size)
+    if (length == VX40_LOCATION_SIZE || length >= Size)
         return fail(vx40::platform::kOverflow);
     std::memcpy(Text, location, length + 1);
     return 1;

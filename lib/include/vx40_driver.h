@@ -1,6 +1,6 @@
 /* The driver seam: the only way the VX40 library reaches a card.
 
-   The library calls these operations and nothing else of the platform's
+   The library calls these three operations and nothing else of the platform's
    USB stack. The platform's own driver stands behind them by default (the
    card's USB driver on Windows, libusb on Linux); a program or a test may
    install another one, such as the simulated card of vx40_sim.h. */
@@ -46,15 +46,16 @@ typedef struct VX40_Driver {
                       uint32_t *transferred);
     /* Close the handle. Returns 0, or a nonzero system error code. */
     uint32_t (*close)(void *context, uintptr_t handle);
-    /* Optional; NULL when the driver cannot tell. Where the device of an open handle sits,
-       as a short text that stays the same while the device stays where it is ("usb:1-2.4",
-       a device name, "sim:2"). Called only for open handles, on the caller's thread; it
-       must not talk to the card, so it returns at once. Writes the text and its NUL into
-       `text` (`size` bytes, at least VX40_LOCATION_SIZE) and returns 0, or returns a
-       nonzero system error code. A driver that fills its struct member by member, or
-       with a shorter initializer, leaves it NULL. */
-    uint32_t (*location)(void *context, uintptr_t handle, char *text, uint32_t size);
 } VX40_Driver;
+
+/* A control of this seam, not of the card's driver: where the device of an open handle
+   sits, as a short text that stays the same while the device stays where it is
+   ("usb:1-2.4", a driver device's name, "sim:2"). `in` is NULL; the driver writes the text
+   and its NUL into `out` (`out_size` bytes, VX40_LOCATION_SIZE), sets *transferred to
+   their count and returns 0. It must not talk to the card, so it returns at once. A
+   driver that does not know the control fails it with a code of its own, as it fails any
+   control it does not know; the library then reports that code. */
+#define VX40_IOCTL_LOCATION 0x56584C01u
 
 /* The room a location takes at most, its NUL included. */
 #define VX40_LOCATION_SIZE 64u

@@ -13,6 +13,5 @@ uint32_t last_error();
 extern const uint32_t kInvalidArgument; // a NULL pointer or an impossible argument
 extern const uint32_t kOverflow;        // a driver reported more bytes than the buffer holds,
                                         // or a text does not fit the caller's buffer
-extern const uint32_t kNotSupported;    // the driver cannot do what was asked
 
 } // namespace vx40::platform

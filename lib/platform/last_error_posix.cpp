@@ -12,7 +12,6 @@ void set_last_error(uint32_t code) { thread_last_error = code; }
 uint32_t last_error() { return thread_last_error; }
 
 const uint32_t kInvalidArgument = EINVAL;
-const uint32_t kNotSupported = ENOTSUP;
 const uint32_t kOverflow = EOVERFLOW;
 
 } // namespace vx40::platform

@@ -11,7 +11,6 @@ void set_last_error(uint32_t code) { SetLastError(code); }
 uint32_t last_error() { return GetLastError(); }
 
 const uint32_t kInvalidArgument = ERROR_INVALID_PARAMETER;
-const uint32_t kNotSupported = ERROR_NOT_SUPPORTED;
 const uint32_t kOverflow = ERROR_INSUFFICIENT_BUFFER;
 
 } // namespace vx40::platform

@@ -165,6 +165,17 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
     return 0;
 }
 
+// Where the card sits, taken when it was opened.
+uint32_t location(const OpenCard &card, void *out, uint32_t out_size, uint32_t *transferred)
+{
+    const std::size_t size = card.location.size() + 1;
+    if (!out || !transferred || size > out_size)
+        return EINVAL;
+    std::memcpy(out, card.location.c_str(), size);
+    *transferred = static_cast<uint32_t>(size);
+    return 0;
+}
+
 uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in,
                         uint32_t in_size, void *out, uint32_t out_size, uint32_t *transferred)
 {
@@ -178,6 +189,8 @@ uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in,
         return bulk_transfer(*card, true, in, in_size, out, out_size, transferred);
     case VX40_IOCTL_VENDOR_REQUEST:
         return vendor_request(*card, in, in_size, transferred);
+    case VX40_IOCTL_LOCATION:
+        return location(*card, out, out_size, transferred);
     default:
         return EINVAL;
     }
@@ -196,20 +209,8 @@ uint32_t close_device(void *, uintptr_t handle)
     return 0;
 }
 
-uint32_t device_location(void *, uintptr_t handle, char *text, uint32_t size)
-{
-    const auto *card = reinterpret_cast<const OpenCard *>(handle);
-    if (!card)
-        return EBADF;
-    if (!text || card->location.size() >= size)
-        return EINVAL;
-    std::memcpy(text, card->location.c_str(), card->location.size() + 1);
-    return 0;
-}
-
 } // namespace
 
-const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device,
-                                     device_location};
+const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device};
 
 } // namespace vx40::platform

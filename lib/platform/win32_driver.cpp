@@ -77,11 +77,33 @@ uintptr_t open_device(void *, const char *name)
     return 0;
 }
 
+// The name of the driver device that the handle was opened under.
+uint32_t device_location(uintptr_t handle, void *out, uint32_t size, uint32_t *transferred)
+{
+    int number = -1;
+    AcquireSRWLockShared(&names_lock);
+    for (int i = 0; i < kDeviceNames; ++i)
+        if (handle_of_device[i] == handle)
+            number = i;
+    ReleaseSRWLockShared(&names_lock);
+    if (number < 0)
+        return ERROR_INVALID_HANDLE;
+    if (!out || !transferred)
+        return ERROR_INVALID_PARAMETER;
+    const int length = std::snprintf(static_cast<char *>(out), size, "\\\\.\\Ezusb-%d", number);
+    if (length <= 0 || static_cast<uint32_t>(length) >= size)
+        return ERROR_INSUFFICIENT_BUFFER;
+    *transferred = static_cast<uint32_t>(length) + 1;
+    return 0;
+}
+
 // For bulk transfers the driver takes the pipe number as input and the data,
 // in either direction, as its output buffer.
 uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in, uint32_t in_size,
                         void *out, uint32_t out_size, uint32_t *transferred)
 {
+    if (code == VX40_IOCTL_LOCATION) // the seam's own, not the card driver's
+        return device_location(handle, out, out_size, transferred);
     DWORD count = 0;
     if (!DeviceIoControl(to_handle(handle), code, const_cast<void *>(in), in_size, out, out_size,
                          &count, nullptr))
@@ -97,24 +119,8 @@ uint32_t close_device(void *, uintptr_t handle)
     return CloseHandle(to_handle(handle)) ? 0 : system_failure();
 }
 
-// The name of the driver device that the handle was opened under.
-uint32_t device_location(void *, uintptr_t handle, char *text, uint32_t size)
-{
-    int number = -1;
-    AcquireSRWLockShared(&names_lock);
-    for (int i = 0; i < kDeviceNames; ++i)
-        if (handle_of_device[i] == handle)
-            number = i;
-    ReleaseSRWLockShared(&names_lock);
-    if (number < 0)
-        return ERROR_INVALID_HANDLE;
-    const int length = std::snprintf(text, size, "\\\\.\\Ezusb-%d", number);
-    return length > 0 && static_cast<uint32_t>(length) < size ? 0 : ERROR_INSUFFICIENT_BUFFER;
-}
-
 } // namespace
 
-const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device,
-                                     device_location};
+const VX40_Driver kPlatformDriver = {nullptr, open_device, control_device, close_device};
 
 } // namespace vx40::platform

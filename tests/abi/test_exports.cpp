@@ -118,7 +118,7 @@ TEST_F(SharedLibrary, ResolvesEveryExportByName)
 
 TEST_F(SharedLibrary, UnloadResetsAndClosesTheCardsStillOpen)
 {
-    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close, nullptr};
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
     ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
     ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
@@ -133,7 +133,7 @@ void VX40_CALL witness_poll(VX40_PollRecord) { ++witness.polls; }
 // A polling thread must never be left running code of an unloaded library.
 TEST_F(SharedLibrary, UnloadEndsThePollingThreads)
 {
-    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close, nullptr};
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
     ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
     ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);
@@ -149,7 +149,7 @@ TEST_F(SharedLibrary, UnloadEndsThePollingThreads)
 
 TEST_F(SharedLibrary, UnloadDoesNotWaitForAPeriodToEnd)
 {
-    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close, nullptr};
+    const VX40_Driver driver{nullptr, witness_open, witness_ioctl, witness_close};
     ASSERT_EQ(symbol<decltype(VX40_SetDriver)>("VX40_SetDriver")(&driver), 1);
     uint8_t count = 0;
     ASSERT_EQ(symbol<decltype(VX40_OpenDevices)>("VX40_OpenDevices")(&count), 1);

@@ -216,31 +216,44 @@ TEST_F(CardLocation, RefusalsLeaveTheTextUntouched)
     EXPECT_STREQ(exact, "sim:1");
 }
 
-// A driver without the operation, or one that overruns the size it is given.
+// A driver that does not know the control, or one that overruns the size it
+// is given.
 TEST_F(CardLocation, DriversThatCannotTellAreRefused)
 {
     use_rack("ML11-16-24");
-    VX40_Driver seam = simulator->driver();
-    seam.location = nullptr;
-    ASSERT_EQ(VX40_SetDriver(&seam), 1);
-    uint8_t count = 0;
-    ASSERT_EQ(VX40_OpenDevices(&count), 1);
-    char text[VX40_LOCATION_SIZE] = "keep";
-    EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
-    EXPECT_EQ(VX40_errors(), platform::kNotSupported);
-    EXPECT_STREQ(text, "keep");
-    ASSERT_EQ(VX40_CloseAll(), 1);
-
-    seam.location = [](void *, uintptr_t, char *out, uint32_t size) -> uint32_t {
-        std::memset(out, 'x', size); // no NUL within the size
-        return 0;
+    static VX40_Driver simulated;
+    simulated = simulator->driver();
+    static uint32_t (*location)(void *, uint32_t) = nullptr;
+    VX40_Driver seam = simulated;
+    seam.ioctl = [](void *context, uintptr_t handle, uint32_t code, const void *in,
+                    uint32_t in_size, void *out, uint32_t out_size, uint32_t *transferred) {
+        if (code == VX40_IOCTL_LOCATION)
+            return location(out, out_size);
+        return simulated.ioctl(context, handle, code, in, in_size, out, out_size, transferred);
     };
-    ASSERT_EQ(VX40_SetDriver(&seam), 1);
-    ASSERT_EQ(VX40_OpenDevices(&count), 1);
-    EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
-    EXPECT_EQ(VX40_errors(), platform::kNotSupported);
-    EXPECT_STREQ(text, "keep");
-    EXPECT_EQ(VX40_CloseAll(), 1);
+    struct Case {
+        uint32_t (*answer)(void *, uint32_t);
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {[](void *, uint32_t) -> uint32_t { return EINVAL; }, static_cast<uint32_t>(EINVAL)},
+        {[](void *out, uint32_t size) -> uint32_t {
+             std::memset(out, 'x', size); // no NUL within the size
+             return 0;
+         },
+         platform::kOverflow},
+    };
+    for (const Case &refused : cases) {
+        location = refused.answer;
+        ASSERT_EQ(VX40_SetDriver(&seam), 1);
+        uint8_t count = 0;
+        ASSERT_EQ(VX40_OpenDevices(&count), 1);
+        char text[VX40_LOCATION_SIZE] = "keep";
+        EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
+        EXPECT_EQ(VX40_errors(), refused.code);
+        EXPECT_STREQ(text, "keep");
+        EXPECT_EQ(VX40_CloseAll(), 1);
+    }
     EXPECT_EQ(VX40_SetDriver(nullptr), 1);
 }
 
@@ -276,7 +289,6 @@ TEST_F(DriverInstallation, TheDriverInUseCanBeWrapped)
     VX40_Driver own{};
     ASSERT_EQ(VX40_GetDriver(&own), 1);
     EXPECT_NE(own.open, nullptr);
-    EXPECT_NE(own.location, nullptr);
     use_rack("ML11-16-24");
     VX40_Driver in_use{};
     ASSERT_EQ(VX40_GetDriver(&in_use), 1);

@@ -108,7 +108,9 @@ TEST(TraceDriverLines, ReadsShowWhatArrivedAndFailuresTheirCode)
     trace.forget_failure();
     EXPECT_EQ(trace.last_failure(), 0u);
     char location[VX40_LOCATION_SIZE] = {};
-    EXPECT_EQ(seam.location(seam.context, handle, location, sizeof location), 0u);
+    EXPECT_EQ(seam.ioctl(seam.context, handle, VX40_IOCTL_LOCATION, nullptr, 0, location,
+                         sizeof location, &transferred),
+              0u); // passed on, and not traced
     EXPECT_STREQ(location, "sim:1");
     EXPECT_EQ(seam.close(seam.context, handle), 0u);
     const auto text = lines_of(lines.str());

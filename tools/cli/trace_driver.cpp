@@ -57,10 +57,6 @@ VX40_Driver TraceDriver::driver()
     seam.close = [](void *context, uintptr_t handle) {
         return static_cast<TraceDriver *>(context)->close(handle);
     };
-    if (inner_.location)
-        seam.location = [](void *context, uintptr_t handle, char *text, uint32_t size) {
-            return static_cast<TraceDriver *>(context)->location(handle, text, size);
-        };
     return seam;
 }
 
@@ -102,6 +98,9 @@ uint32_t TraceDriver::ioctl(uintptr_t handle, uint32_t code, const void *in, uin
 {
     const uint32_t status =
         inner_.ioctl(inner_.context, handle, code, in, in_size, out, out_size, transferred);
+    // Asking where a card sits is no transfer: the card sees nothing of it.
+    if (code == VX40_IOCTL_LOCATION)
+        return status;
     const uint32_t count = status == 0 && transferred ? *transferred : 0;
     std::lock_guard lock(mutex_);
     if (status != 0)
@@ -140,11 +139,6 @@ uint32_t TraceDriver::close(uintptr_t handle)
         cards_.erase(found);
     }
     return status;
-}
-
-uint32_t TraceDriver::location(uintptr_t handle, char *text, uint32_t size)
-{
-    return inner_.location(inner_.context, handle, text, size);
 }
 
 } // namespace vx40::tool

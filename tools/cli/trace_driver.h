@@ -38,7 +38,6 @@ private:
     uint32_t ioctl(uintptr_t handle, uint32_t code, const void *in, uint32_t in_size, void *out,
                    uint32_t out_size, uint32_t *transferred);
     uint32_t close(uintptr_t handle);
-    uint32_t location(uintptr_t handle, char *text, uint32_t size);
 
     void write_line(const std::string &line);
 
