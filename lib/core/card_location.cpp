@@ -23,7 +23,9 @@ extern "C" VX40_API int VX40_CALL VX40_CardLocation(uint8_t CardNumber, char *Te
                      nullptr, 0, location, VX40_LOCATION_SIZE, &transferred);
     if (status != 0)
         return fail(status);
-    const std::size_t length = strnlen(location, VX40_LOCATION_SIZE);
+    const void *end = std::memchr(location, '\0', VX40_LOCATION_SIZE);
+    const std::size_t length =
+        end ? static_cast<std::size_t>(static_cast<const char *>(end) - location) : VX40_LOCATION_SIZE;
     if (length == VX40_LOCATION_SIZE || length >= Size)
         return fail(vx40::platform::kOverflow);
     std::memcpy(Text, location, length + 1);

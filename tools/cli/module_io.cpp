@@ -103,24 +103,38 @@ void refuse_module(const SlotModule &module, const char *what)
     throw RefusedError(module.place() + ": " + module_name(module) + " has no " + what);
 }
 
-Reading read_module(const SlotModule &module)
+Reading reading_shape(const SlotModule &module)
 {
     const ModuleAbilities abilities = abilities_of(module);
     Reading reading;
     if (abilities.input_lines > 0) {
         reading.kind = ReadingKind::Digital;
         reading.lines = abilities.input_lines;
-        reading.word = read_digital(module, abilities.input_lines);
     } else if (abilities.inputs) {
         reading.kind = ReadingKind::Analog;
         reading.scale = abilities.inputs;
-        reading.codes = read_analog(module);
     } else if (abilities.counter) {
         reading.kind = ReadingKind::Counter;
-        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
-        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
     } else {
         refuse_module(module, "inputs to read");
+    }
+    return reading;
+}
+
+Reading read_module(const SlotModule &module)
+{
+    Reading reading = reading_shape(module);
+    switch (reading.kind) {
+    case ReadingKind::Digital:
+        reading.word = read_digital(module, reading.lines);
+        break;
+    case ReadingKind::Analog:
+        reading.codes = read_analog(module);
+        break;
+    case ReadingKind::Counter:
+        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
+        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
+        break;
     }
     return reading;
 }

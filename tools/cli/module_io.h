@@ -47,6 +47,10 @@ struct Reading {
 inline constexpr int kAnalogInputs = 8;
 inline constexpr int kAnalogOutputs = 4;
 
+// The kind and size of the module's readings, without values; throws
+// RefusedError when the module has no inputs.
+Reading reading_shape(const SlotModule &module);
+
 // Throws RefusedError when the module has no inputs, CallFailure when the
 // library refuses.
 Reading read_module(const SlotModule &module);

@@ -14,23 +14,6 @@ namespace {
 
 constexpr int kTimestampWidth = 29;
 
-// A reading with the module's kind and size and no values yet.
-Reading shape_of(const SlotModule &module)
-{
-    const ModuleAbilities abilities = abilities_of(module);
-    Reading shape;
-    if (abilities.input_lines > 0) {
-        shape.kind = ReadingKind::Digital;
-        shape.lines = abilities.input_lines;
-    } else if (abilities.inputs) {
-        shape.kind = ReadingKind::Analog;
-        shape.scale = abilities.inputs;
-    } else {
-        shape.kind = ReadingKind::Counter;
-    }
-    return shape;
-}
-
 std::string slot_prefix(const SlotModule &module)
 {
     return printf_string("%u%c.", unsigned{module.card}, slot_letter(module.slot));
@@ -43,7 +26,7 @@ ScanTable::ScanTable(std::vector<SlotModule> modules, RowFormat format, bool leg
 {
     const int value_width = std::max(10, digits + 6);
     for (const SlotModule &module : modules_) {
-        shapes_.push_back(shape_of(module));
+        shapes_.push_back(reading_shape(module));
         const Reading &shape = shapes_.back();
         const std::string prefix = slot_prefix(module);
         switch (shape.kind) {
