@@ -134,7 +134,7 @@ TEST(Info, ShowsTheRawBytesOfEverySlot)
                           "TimerStarted: 0\n"
                           "slot  type  channel  range  model\n"
                           "A     0x01  0x16     0x24   ML11-16-24\n"
-                          "B     0x01  0x10     0x24   Vide\n"
+                          "B     0x01  0x10     0x24   unknown module\n"
                           "C     0x12  0x00     0x10   MR22-05\n"
                           "D     0x00  0xFF     0xFF   Vide\n"
                           "E     0x00  0xFF     0xFF   Vide\n"
@@ -153,7 +153,11 @@ TEST(Info, JsonParsesBack)
     EXPECT_EQ(parsed["timer_started"], 0);
     ASSERT_EQ(parsed["slots"].size(), 8u);
     EXPECT_EQ(parsed["slots"][1], json::parse(R"({"slot":"B","type":23,"channel_code":0,
-                                                  "range_code":5,"model":"MR27"})"));
+                                                  "range_code":5,"model":"MR27","empty":false,
+                                                  "known":true,"description":
+                                                  "8 conditionneurs 4-20mA -> 0-5V"})"));
+    EXPECT_EQ(parsed["slots"][7]["empty"], true);
+    EXPECT_FALSE(parsed["slots"][7].contains("known"));
 }
 
 TEST(Info, ACardThatIsNotThereIsRefused)

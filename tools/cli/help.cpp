@@ -61,7 +61,8 @@ number of slots reported, and the card's TimerStarted value.
 
   --json   one JSON object with "card", "module_count", "timer_started" and
            "slots" (the reported slots: "slot", "type", "channel_code",
-           "range_code", "model")
+           "range_code", "empty", "known" (for a module), "model" (null
+           when the catalogue does not know the bytes), "description")
 )";
 
 constexpr std::string_view kReadHelp = R"(Usage: vx40 read CARD SLOT [--json] [--digits N]

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
-#include <set>
 
 #include "failures.h"
 #include "module_io.h"
