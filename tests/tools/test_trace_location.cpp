@@ -136,6 +136,8 @@ TEST_F(ByLocation, ACardIsFoundWhereverTheProbingPutsIt)
     const ToolResult read = run_tool({"read", "--card=sim:3", "A", "--json"});
     ASSERT_EQ(read.exit_code, 0) << read.err;
     EXPECT_EQ(json::parse(read.out)["model"], "ML11-8-24");
+    const ToolResult operand = run_tool({"read", "sim:3", "A", "--json"}); // in CARD's place
+    EXPECT_EQ(operand.out, read.out);
     ASSERT_EQ(run_tool({"write", "--card", "sim:2", "A", "77"}).exit_code, 0);
     EXPECT_EQ(simulator->output_word(2, 1), 77u);
     const ToolResult watch = run_tool({"watch", "--card", "sim:3", "A", "--count", "1", "--csv"});

@@ -196,6 +196,24 @@ TEST_F(WatchRig, ReconnectMarksTheGapAndGoesOn)
     expect_cards_closed();
 }
 
+TEST_F(WatchRig, TextRowsMarkTheGapToo)
+{
+    install("ML13-24");
+    const ToolResult result =
+        run_tool({"watch", "1:A", "--reconnect", "--count", "3"}, [&](int waits, auto) {
+            if (waits == 1)
+                simulator->unplug(1);
+            if (waits == 2)
+                simulator->plug(1);
+            return true;
+        });
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(kTimestamp + "  \\(no reading\\)")))
+        << lines[2];
+}
+
 TEST_F(WatchRig, ReconnectFollowsTheCardToItsNewNumber)
 {
     install("ML13-24;ML11-8-24");
@@ -234,7 +252,7 @@ TEST_F(WatchRig, ACardBackWithOtherModulesEndsTheWatch)
             return waits < 10;
         });
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(lines_of(result.out).size(), 2u); // the header and one row
+    EXPECT_EQ(lines_of(result.out).size(), 3u); // the header, one row and the gap
     EXPECT_EQ(lines_of(result.err).at(1),
               "vx40: card 1 (sim:1) is back with other modules; the watch ends");
     expect_cards_closed();

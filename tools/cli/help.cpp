@@ -131,10 +131,10 @@ card, slot and line or channel: 1A.E3, 1C.ch2, 1D.value.
   --digits N       significant digits of analog values in text and CSV,
                    1 to 17 (default 6)
   --reconnect      when a card goes away, say so once on stderr, try again
-                   every second and go on when it is back; CSV and JSON mark
-                   the gap with a row of the time and no values ({"time":
-                   ..., "gap": true}); a card back with other modules ends
-                   the watch (exit status 1)
+                   every second and go on when it is back; a row of the
+                   time and no values marks the gap ({"time": ..., "gap":
+                   true} in JSON); a card back with other modules ends the
+                   watch (exit status 1)
   --simulate-outage=CARD:FROM-TO
                    with --simulate: card CARD of the rack goes away FROM
                    milliseconds after the start and comes back at TO

@@ -294,8 +294,7 @@ int Watch::run(const std::vector<Target> &targets, bool legacy, Clock::duration 
         } catch (const CallFailure &failure) {
             if (!command_.reconnect || !session_.card_lost(failure))
                 throw RefusedError(session_.explain(failure));
-            if (format != RowFormat::Text)
-                out << table.gap(time) << std::endl;
+            out << table.gap(time) << std::endl;
             if (const auto exit_code = reconnect(failure, end))
                 return *exit_code;
             table.renumber(modules_);
