@@ -1,6 +1,7 @@
 // The simulated rack as a driver on the seam: device names, handles, the
 // exchange log and the transport faults; each card's firmware does the rest.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -149,6 +150,14 @@ uint32_t Simulator::State::ioctl(uintptr_t handle, uint32_t code, const void *in
     // A handle from before an unplug stays dead.
     const bool live = target.present && target.open_handle == handle;
     const auto *input = static_cast<const uint8_t *>(in);
+    if (code == VX40_IOCTL_LOCATION) { // "sim:N", N the card's number in the rack text
+        const int length =
+            out ? std::snprintf(static_cast<char *>(out), out_size, "sim:%d", card) : -1;
+        if (length <= 0 || static_cast<uint32_t>(length) >= out_size || !transferred)
+            return system_code(EINVAL);
+        *transferred = static_cast<uint32_t>(length) + 1;
+        return 0;
+    }
     if (code == VX40_IOCTL_VENDOR_REQUEST)
         return vendor_request(target, live, card, input, in_size);
     if (code != VX40_IOCTL_BULK_WRITE && code != VX40_IOCTL_BULK_READ)

@@ -10,6 +10,11 @@
 
 #include "tool.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Set by Ctrl-C; a watch stops at its next wait and closes the cards.
@@ -34,6 +39,10 @@ bool wait_until(std::chrono::steady_clock::time_point deadline)
 
 int main(int argc, char **argv)
 {
+#if defined(_WIN32)
+    // The tool writes UTF-8; the console shows it so, accents included.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     std::signal(SIGINT, on_interrupt);
 #if defined(SIGPIPE)
     // A reader that goes away ends a watch like Ctrl-C, with the cards closed.

@@ -31,3 +31,11 @@ extern "C" VX40_API int VX40_CALL VX40_SetDriver(const VX40_Driver *driver)
     installed_driver = driver ? *driver : VX40_Driver{};
     return 1;
 }
+
+extern "C" VX40_API int VX40_CALL VX40_GetDriver(VX40_Driver *driver)
+{
+    if (!driver)
+        return fail(vx40::platform::kInvalidArgument);
+    *driver = current_driver();
+    return 1;
+}

@@ -48,11 +48,28 @@ typedef struct VX40_Driver {
     uint32_t (*close)(void *context, uintptr_t handle);
 } VX40_Driver;
 
+/* A control of this seam, not of the card's driver: where the device of an open handle
+   sits, as a short text that stays the same while the device stays where it is
+   ("usb:1-2.4", a driver device's name, "sim:2"). `in` is NULL; the driver writes the text
+   and its NUL into `out` (`out_size` bytes, VX40_LOCATION_SIZE), sets *transferred to
+   their count and returns 0. It must not talk to the card, so it returns at once. A
+   driver that does not know the control fails it with a code of its own, as it fails any
+   control it does not know; the library then reports that code. */
+#define VX40_IOCTL_LOCATION 0x56584C01u
+
+/* The room a location takes at most, its NUL included. */
+#define VX40_LOCATION_SIZE 64u
+
 /* Install a driver for the whole process (the library keeps a copy of the struct; the
    context must outlive its use); NULL restores the platform's own. Returns 1. While a card
    is open it changes nothing and returns 0 with ERR_DRIVER_BUSY (0xE0560014). A driver
-   without all three operations is refused with the invalid-argument code. */
+   without open, ioctl and close is refused with the invalid-argument code. */
 VX40_API int VX40_CALL VX40_SetDriver(const VX40_Driver *driver);
+
+/* Copies the driver in use, the installed one or the platform's own, into *driver, so that
+   a program can install a driver that wraps it (a trace of the transfers, say). Returns 1;
+   0 with the invalid-argument code for NULL. */
+VX40_API int VX40_CALL VX40_GetDriver(VX40_Driver *driver);
 
 #ifdef __cplusplus
 }

@@ -214,6 +214,15 @@
     X(69, const char *, VX40_ErrorName, (uint32_t Code))                                  \
     /* The one-line message of a library error code, NULL for any other code; sets no  */ \
     /* error. */                                                                          \
-    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))
+    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))                              \
+    /* Where an open card sits, NUL-terminated in Text: "usb:BUS-PORT.PORT..." on     */  \
+    /* Linux, the driver device's name on Windows, "sim:N" on the simulated rack; the  */ \
+    /* invalid-argument code for no Text, the overflow code when Size is too small    */  \
+    /* (VX40_LOCATION_SIZE always does), the driver's code when it cannot tell        */  \
+    /* (VX40_IOCTL_LOCATION). Talks to no card. */                                        \
+    X(72, int, VX40_CardLocation, (uint8_t CardNumber, char *Text, uint32_t Size))         \
+    /* Copies the driver in use into *driver (vx40_driver.h), for a driver that wraps  */ \
+    /* it. */                                                                             \
+    X(73, int, VX40_GetDriver, (VX40_Driver *driver))
 
 #endif

@@ -11,6 +11,7 @@ uint32_t last_error();
 // System codes that the library itself reports (errno values on Linux,
 // Win32 codes on Windows).
 extern const uint32_t kInvalidArgument; // a NULL pointer or an impossible argument
-extern const uint32_t kOverflow;        // a driver reported more bytes than the buffer holds
+extern const uint32_t kOverflow;        // a driver reported more bytes than the buffer holds,
+                                        // or a text does not fit the caller's buffer
 
 } // namespace vx40::platform

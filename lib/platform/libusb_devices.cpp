@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "usb_ids.h"
@@ -53,6 +54,14 @@ UsbPlace place_of(libusb_device *device)
     place.ports.assign(ports.begin(), ports.begin() + std::max(depth, 0));
     place.address = libusb_get_device_address(device);
     return place;
+}
+
+std::string location_text(const UsbPlace &place)
+{
+    std::string text = "usb:" + std::to_string(place.bus);
+    for (std::size_t i = 0; i < place.ports.size(); ++i)
+        text += (i == 0 ? "-" : ".") + std::to_string(place.ports[i]);
+    return text;
 }
 
 std::vector<libusb_device *> list_cards(libusb_context *context)

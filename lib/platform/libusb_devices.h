@@ -33,6 +33,10 @@ UsbPlace place_of(libusb_device *device);
 // that the caller gives back (libusb_unref_device).
 std::vector<libusb_device *> list_cards(libusb_context *context);
 
+// The place as "usb:BUS-PORT.PORT...", the bus and the ports from the root
+// hub down as lsusb -t and the kernel's device names show them ("usb:1-2.4").
+std::string location_text(const UsbPlace &place);
+
 // The index-th device (from 0) with a card's USB id, with a reference that
 // the caller gives back (libusb_unref_device); nullptr when there is none.
 libusb_device *find_card(libusb_context *context, int index);

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "byte_order.h"
@@ -42,6 +44,7 @@ constexpr uint8_t kVendorCommand =
 struct OpenCard {
     libusb_device_handle *device;
     std::vector<Pipe> pipes;
+    std::string location; // taken at the opening: asking for it talks to no card
     // A vendor request timed out: the card is not listening, and the ones
     // after it (the rest of a close) fail at once instead of waiting too.
     bool silent = false;
@@ -84,7 +87,8 @@ OpenCard *open_card(libusb_device *device)
     }
     OpenCard *card = nullptr;
     if (result == LIBUSB_SUCCESS) {
-        card = new (std::nothrow) OpenCard{opened, card_pipes(device, opened)};
+        card = new (std::nothrow)
+            OpenCard{opened, card_pipes(device, opened), location_text(place_of(device))};
         if (!card) {
             libusb_release_interface(opened, kCardInterface);
             result = LIBUSB_ERROR_NO_MEM;
@@ -182,6 +186,17 @@ uint32_t vendor_request(OpenCard &card, const void *in, uint32_t in_size, uint32
     return 0;
 }
 
+// Where the card sits, taken when it was opened.
+uint32_t location(const OpenCard &card, void *out, uint32_t out_size, uint32_t *transferred)
+{
+    const std::size_t size = card.location.size() + 1;
+    if (!out || !transferred || size > out_size)
+        return EINVAL;
+    std::memcpy(out, card.location.c_str(), size);
+    *transferred = static_cast<uint32_t>(size);
+    return 0;
+}
+
 uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in,
                         uint32_t in_size, void *out, uint32_t out_size, uint32_t *transferred)
 {
@@ -195,6 +210,8 @@ uint32_t control_device(void *, uintptr_t handle, uint32_t code, const void *in,
         return bulk_transfer(*card, true, in, in_size, out, out_size, transferred);
     case VX40_IOCTL_VENDOR_REQUEST:
         return vendor_request(*card, in, in_size, transferred);
+    case VX40_IOCTL_LOCATION:
+        return location(*card, out, out_size, transferred);
     default:
         return EINVAL;
     }

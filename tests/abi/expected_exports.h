@@ -80,6 +80,8 @@ inline constexpr ExpectedExport kExpectedExports[] = {
     {68, "VX40_LastOpenFailure"},
     {69, "VX40_ErrorName"},
     {70, "VX40_ErrorMessage"},
+    {72, "VX40_CardLocation"},
+    {73, "VX40_GetDriver"},
 };
 
 // The list by ordinal.

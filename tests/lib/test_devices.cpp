@@ -1,5 +1,6 @@
 // Finding, opening, resetting and closing cards; installing the driver.
 #include <cerrno>
+#include <cstring>
 
 #include "last_error.h"
 #include "sim_fixture.h"
@@ -175,6 +176,89 @@ TEST_F(Devices, DriverSystemCodeBecomesTheLastError)
     EXPECT_EQ(VX40_errors(), static_cast<uint32_t>(EIO));
 }
 
+class CardLocation : public SimulatedRack {};
+
+// The location stays with the device: card numbers follow the probing.
+TEST_F(CardLocation, NamesTheRackCardWhateverItsNumber)
+{
+    use_rack("ML11-16-24;MQ31;MR21-20");
+    simulator->unplug(1);
+    uint8_t count = 0;
+    ASSERT_EQ(VX40_OpenDevices(&count), 1);
+    ASSERT_EQ(count, 2);
+    simulator->clear_exchanges();
+    char location[VX40_LOCATION_SIZE] = {};
+    ASSERT_EQ(VX40_CardLocation(1, location, sizeof location), 1);
+    EXPECT_STREQ(location, "sim:2");
+    ASSERT_EQ(VX40_CardLocation(2, location, sizeof location), 1);
+    EXPECT_STREQ(location, "sim:3");
+    EXPECT_TRUE(exchanges().empty()); // nothing goes to the cards
+}
+
+TEST_F(CardLocation, RefusalsLeaveTheTextUntouched)
+{
+    open_rack("ML11-16-24");
+    struct Case {
+        uint8_t card;
+        uint32_t size;
+        uint32_t code;
+    };
+    for (const Case &refused : {Case{0, 64, ERR_CARD_NOT_OPEN}, Case{2, 64, ERR_CARD_NOT_OPEN},
+                                Case{5, 64, ERR_CARD_NOT_OPEN}, Case{1, 5, platform::kOverflow},
+                                Case{1, 0, platform::kInvalidArgument}}) {
+        char text[8] = "keep";
+        EXPECT_EQ(VX40_CardLocation(refused.card, text, refused.size), 0) << int{refused.card};
+        EXPECT_EQ(VX40_errors(), refused.code) << int{refused.card};
+        EXPECT_STREQ(text, "keep");
+    }
+    EXPECT_EQ(VX40_CardLocation(1, nullptr, 64), 0);
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
+    char exact[6] = {};
+    EXPECT_EQ(VX40_CardLocation(1, exact, sizeof exact), 1);
+    EXPECT_STREQ(exact, "sim:1");
+}
+
+// A driver that does not know the control, or one that overruns the size it
+// is given.
+TEST_F(CardLocation, DriversThatCannotTellAreRefused)
+{
+    use_rack("ML11-16-24");
+    static VX40_Driver simulated;
+    simulated = simulator->driver();
+    static uint32_t (*location)(void *, uint32_t) = nullptr;
+    VX40_Driver seam = simulated;
+    seam.ioctl = [](void *context, uintptr_t handle, uint32_t code, const void *in,
+                    uint32_t in_size, void *out, uint32_t out_size, uint32_t *transferred) {
+        if (code == VX40_IOCTL_LOCATION)
+            return location(out, out_size);
+        return simulated.ioctl(context, handle, code, in, in_size, out, out_size, transferred);
+    };
+    struct Case {
+        uint32_t (*answer)(void *, uint32_t);
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {[](void *, uint32_t) -> uint32_t { return EINVAL; }, static_cast<uint32_t>(EINVAL)},
+        {[](void *out, uint32_t size) -> uint32_t {
+             std::memset(out, 'x', size); // no NUL within the size
+             return 0;
+         },
+         platform::kOverflow},
+    };
+    for (const Case &refused : cases) {
+        location = refused.answer;
+        ASSERT_EQ(VX40_SetDriver(&seam), 1);
+        uint8_t count = 0;
+        ASSERT_EQ(VX40_OpenDevices(&count), 1);
+        char text[VX40_LOCATION_SIZE] = "keep";
+        EXPECT_EQ(VX40_CardLocation(1, text, sizeof text), 0);
+        EXPECT_EQ(VX40_errors(), refused.code);
+        EXPECT_STREQ(text, "keep");
+        EXPECT_EQ(VX40_CloseAll(), 1);
+    }
+    EXPECT_EQ(VX40_SetDriver(nullptr), 1);
+}
+
 class DriverInstallation : public SimulatedRack {};
 
 TEST_F(DriverInstallation, RefusedWhileACardIsOpen)
@@ -200,6 +284,21 @@ TEST_F(DriverInstallation, NullRestoresThePlatformDriver)
     EXPECT_EQ(VX40_OpenDevices(&count), 0); // this platform's own driver finds no card here
     EXPECT_EQ(VX40_errors(), ERR_NO_CARD);
     EXPECT_TRUE(exchanges().empty());
+}
+
+TEST_F(DriverInstallation, TheDriverInUseCanBeWrapped)
+{
+    VX40_Driver own{};
+    ASSERT_EQ(VX40_GetDriver(&own), 1);
+    EXPECT_NE(own.open, nullptr);
+    use_rack("ML11-16-24");
+    VX40_Driver in_use{};
+    ASSERT_EQ(VX40_GetDriver(&in_use), 1);
+    const VX40_Driver simulated = simulator->driver();
+    EXPECT_EQ(in_use.context, simulated.context);
+    EXPECT_NE(in_use.open, own.open);
+    EXPECT_EQ(VX40_GetDriver(nullptr), 0);
+    EXPECT_EQ(VX40_errors(), platform::kInvalidArgument);
 }
 
 TEST_F(DriverInstallation, IncompleteDriverIsRefused)

@@ -41,6 +41,21 @@ TEST(Win32Driver, RefusedControlAndSecondCloseGiveTheSystemCode)
     EXPECT_EQ(driver.close(driver.context, handle), static_cast<uint32_t>(ERROR_INVALID_HANDLE));
 }
 
+// The location is the name of the driver device a handle was opened under;
+// another device has none.
+TEST(Win32Driver, LocationOnlyForTheDriverDevices)
+{
+    const uintptr_t handle = driver.open(driver.context, "NUL");
+    ASSERT_NE(handle, 0u);
+    char text[VX40_LOCATION_SIZE] = "keep";
+    uint32_t transferred = 0;
+    EXPECT_EQ(driver.ioctl(driver.context, handle, VX40_IOCTL_LOCATION, nullptr, 0, text,
+                           sizeof text, &transferred),
+              static_cast<uint32_t>(ERROR_INVALID_HANDLE));
+    EXPECT_STREQ(text, "keep");
+    EXPECT_EQ(driver.close(driver.context, handle), 0u);
+}
+
 // A device that is there but cannot be opened is reported by name; a new
 // probing forgets it.
 TEST(Win32Driver, DeviceThatRefusesToOpenIsReported)

@@ -73,8 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"list", "--json", "--json"}, "option '--json' given twice"},
                       UsageCase{{"help", "frobnicate"}, "no help on 'frobnicate'"},
                       UsageCase{{"help", "list", "info"}, "'help' takes one verb at most"},
-                      UsageCase{{"--simulate"}, "no verb given"}),
+                      UsageCase{{"--simulate"}, "no verb given"},
+                      UsageCase{{"read", "1", "A", "--codes"},
+                                "option '--codes' does not apply to 'read'"},
+                      UsageCase{{"list", "--reconnect"},
+                                "option '--reconnect' does not apply to 'list'"},
+                      UsageCase{{"watch", "1", "A", "--json", "--csv"},
+                                "--json and --csv exclude each other"},
+                      UsageCase{{"watch", "1", "A", "--card"}, "option '--card' needs a value"}),
     ArgumentsName{});
+
+TEST(Arguments, TraceGoesWithEveryVerbAndCardStandsForTheCardOperand)
+{
+    std::string verb;
+    const std::vector<std::string> line{"--trace", "read", "--card", "usb:1-2.4", "B"};
+    const Command command = parse_command_line(line, verb);
+    EXPECT_TRUE(command.trace);
+    EXPECT_EQ(command.card, "usb:1-2.4");
+    EXPECT_EQ(command.operands, std::vector<std::string>{"B"});
+}
 
 // Through the whole tool: exit code 2, the message, and a pointer to the help.
 TEST(Usage, ExitsWithTwoAndPointsAtTheHelp)

@@ -18,7 +18,7 @@ TEST(List, ShowsTheDemoRackInUtf8)
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "2 cards found\n"
-                          "VX40 - 1\n"
+                          "VX40 - 1 at sim:1\n"
                           "  Module A  ML11-16-24  16 entrées digitales optoisolées\n"
                           "  Module B  ML12-16-24  16 sorties digitales optoisolées, transistors PNP\n"
                           "  Module C  ML13-24     8 entrées et 8 sorties digitales optoisolées\n"
@@ -27,7 +27,7 @@ TEST(List, ShowsTheDemoRackInUtf8)
                           "  Module F  ML15-16-24  16 sorties digitales relais\n"
                           "  Module G  MQ31        1 voie de comptage incrémental 32 bit diff. ou TTL\n"
                           "  Module H  Vide        Aucun module\n"
-                          "VX40 - 2\n"
+                          "VX40 - 2 at sim:2\n"
                           "  Module A  MR21-20     8 entrées analogiques en tension +/-10V\n"
                           "  Module B  MR22-05     8 entrées analogiques en tension 0-5V\n"
                           "  Module C  MR23        8 entrées analogiques en courant 0-20mA\n"
@@ -47,11 +47,16 @@ TEST(List, JsonParsesBackWithEveryCardAndSlot)
     EXPECT_EQ(parsed["cards"][0]["card"], 1);
     const json &modules = parsed["cards"][0]["modules"];
     ASSERT_EQ(modules.size(), 8u);
+    EXPECT_EQ(parsed["cards"][0]["location"], "sim:1");
     EXPECT_EQ(modules[0], json::parse(R"({"slot":"A","model":"ML11-8-24",
-                                          "description":"8 entrées digitales optoisolées"})"));
+                                          "description":"8 entrées digitales optoisolées",
+                                          "empty":false,"known":true,
+                                          "type":1,"channel_code":8,"range_code":36})"));
     EXPECT_EQ(modules[1]["description"], "1 voie de comptage d'impulsions 32 bit");
     EXPECT_EQ(modules[7]["slot"], "H");
     EXPECT_EQ(modules[7]["model"], "Vide");
+    EXPECT_EQ(modules[7]["empty"], true);
+    EXPECT_FALSE(modules[7].contains("known"));
     EXPECT_EQ(parsed["cards"][1]["modules"][1]["model"], "MR26");
 }
 
@@ -93,7 +98,7 @@ TEST_F(ToolOnRack, AFailedIdentificationIsReportedAndTheOtherCardsListed)
                         "than eight modules\n");
     const auto lines = lines_of(text.out);
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[1], "VX40 - 2");
+    EXPECT_EQ(lines[1], "VX40 - 2 at sim:2");
 
     simulator->fail_next_read(2, ETIMEDOUT);
     const ToolResult as_json = run_tool({"list", "--json"});
@@ -129,7 +134,7 @@ TEST(Info, ShowsTheRawBytesOfEverySlot)
                           "TimerStarted: 0\n"
                           "slot  type  channel  range  model\n"
                           "A     0x01  0x16     0x24   ML11-16-24\n"
-                          "B     0x01  0x10     0x24   Vide\n"
+                          "B     0x01  0x10     0x24   unknown module\n"
                           "C     0x12  0x00     0x10   MR22-05\n"
                           "D     0x00  0xFF     0xFF   Vide\n"
                           "E     0x00  0xFF     0xFF   Vide\n"
@@ -148,7 +153,11 @@ TEST(Info, JsonParsesBack)
     EXPECT_EQ(parsed["timer_started"], 0);
     ASSERT_EQ(parsed["slots"].size(), 8u);
     EXPECT_EQ(parsed["slots"][1], json::parse(R"({"slot":"B","type":23,"channel_code":0,
-                                                  "range_code":5,"model":"MR27"})"));
+                                                  "range_code":5,"model":"MR27","empty":false,
+                                                  "known":true,"description":
+                                                  "8 conditionneurs 4-20mA -> 0-5V"})"));
+    EXPECT_EQ(parsed["slots"][7]["empty"], true);
+    EXPECT_FALSE(parsed["slots"][7].contains("known"));
 }
 
 TEST(Info, ACardThatIsNotThereIsRefused)

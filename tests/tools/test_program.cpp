@@ -10,7 +10,7 @@ TEST(Program, ListsTheSimulatedDemoRack)
 {
     const ProgramResult result = run_program({"--simulate", "list"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out.rfind("2 cards found\nVX40 - 1\n  Module A  ML11-16-24  16 entrées", 0), 0u)
+    EXPECT_EQ(result.out.rfind("2 cards found\nVX40 - 1 at sim:1\n  Module A  ML11-16-24  16 entrées", 0), 0u)
         << result.out;
     EXPECT_EQ(result.err, "");
 }
@@ -66,7 +66,8 @@ TEST(Program, ReadsAndWritesTheSimulatedModules)
     const ProgramResult read = run_program({"--simulate", "read", "2", "A", "--json"});
     EXPECT_EQ(read.exit_code, 0) << read.err;
     EXPECT_EQ(read.out.rfind(R"({"card":2,"slot":"A","model":"MR21-20",)", 0), 0u) << read.out;
-    const ProgramResult write = run_program({"--simulate", "write", "2", "F", "-10V", "0", "1", "5V"});
+    const ProgramResult write =
+        run_program({"--simulate", "write", "2", "F", "-10V", "0", "1", "5V", "--codes"});
     EXPECT_EQ(write.exit_code, 0) << write.err;
     EXPECT_EQ(write.out.rfind("card 2 slot F: MR25-20 outputs set\nS1     0  -10 V\n", 0), 0u)
         << write.out;

@@ -70,13 +70,16 @@ TEST_F(Read, AnalogCodesWithTheDialogsConversions)
     ASSERT_EQ(mr21.exit_code, 0) << mr21.err;
     EXPECT_EQ(mr21.out, "card 1 slot A: MR21-20, 8 entrées analogiques en tension +/-10V\n"
                         "E1     0  -10 V\n"
-                        "E2  2048  0.00244200244200243 V\n"
+                        "E2  2048  0.002442 V\n"
                         "E3  4095  10 V\n"
-                        "E4     1  -9.995115995116 V\n"
-                        "E5     2  -9.99023199023199 V\n"
-                        "E6     3  -9.98534798534799 V\n"
-                        "E7     4  -9.98046398046398 V\n"
-                        "E8     5  -9.97557997557998 V\n");
+                        "E4     1  -9.99512 V\n"
+                        "E5     2  -9.99023 V\n"
+                        "E6     3  -9.98535 V\n"
+                        "E7     4  -9.98046 V\n"
+                        "E8     5  -9.97558 V\n");
+    // Text takes --digits; JSON always carries 15 significant digits.
+    const ToolResult fine = run_tool({"read", "1", "A", "--digits", "15"});
+    EXPECT_EQ(lines_of(fine.out).at(2), "E2  2048  0.00244200244200243 V");
 
     struct Expected {
         const char *slot, *unit, *at_0, *at_2048, *at_4095;

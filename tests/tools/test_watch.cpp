@@ -61,8 +61,8 @@ TEST_F(Watch, CsvWithAHeaderRow)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "time,E1_code,E1_mA,E2_code,E2_mA,E3_code,E3_mA,E4_code,E4_mA,"
                         "E5_code,E5_mA,E6_code,E6_mA,E7_code,E7_mA,E8_code,E8_mA");
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(kTimestamp + ",0,0,2048,10.002442002442,4095,20,"
-                                                      "0,0,0,0,0,0,0,0,7,0.0341880341880342")))
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(kTimestamp + ",0,0,2048,10.0024,4095,20,"
+                                                      "0,0,0,0,0,0,0,0,7,0.034188")))
         << lines[1];
 
     ASSERT_EQ(run_tool({"write", "1", "B", "123456"}).exit_code, 0);
@@ -107,10 +107,12 @@ TEST_F(Watch, TextRowsOfAnalogAndCounterModules)
     ASSERT_EQ(analog.exit_code, 0) << analog.err;
     const auto lines = lines_of(analog.out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "time                                E1 V       E2 V       E3 V       E4 V"
-                        "       E5 V       E6 V       E7 V       E8 V");
-    EXPECT_EQ(lines[1].substr(29), "   -10.0000     0.0024    10.0000    -9.9951    -9.9951"
-                                   "    -9.9951    -9.9951    -9.9951");
+    EXPECT_EQ(lines[0], "time                                   E1 V          E2 V          E3 "
+                        "V          E4 V          E5 V          E6 V          E7 V          E8 V");
+    EXPECT_EQ(lines[1].substr(29), "           -10      0.002442            10      -9.99512"
+                                   "      -9.99512      -9.99512      -9.99512      -9.99512");
+    const ToolResult coarse = run_tool({"watch", "1", "A", "--count", "1", "--digits", "3"});
+    EXPECT_EQ(lines_of(coarse.out).at(1).substr(29, 24), "         -10     0.00244");
     const ToolResult counter = run_tool({"watch", "1", "B", "--count", "1"});
     EXPECT_EQ(lines_of(counter.out).at(0), "time                                value  irq");
     EXPECT_EQ(lines_of(counter.out).at(1).substr(29), "           0  0x00");
@@ -136,8 +138,9 @@ TEST_F(Watch, ACardUnpluggedOnTheWayEndsWithTheError)
     });
     EXPECT_EQ(digital.exit_code, 1);
     EXPECT_EQ(lines_of(digital.out).size(), 2u);
-    EXPECT_EQ(digital.err, "vx40: card 1 slot A: ERR_TRANSFER (0xE056000B): a bulk transfer to "
-                           "or from the card failed\n");
+    // The same unplug reads the same for every module family.
+    EXPECT_EQ(digital.err, "vx40: card 1 slot A: the card is gone (unplugged?): ENODEV (19): No "
+                           "such device\n");
     expect_cards_closed();
 
     simulator->plug(1);
@@ -146,7 +149,8 @@ TEST_F(Watch, ACardUnpluggedOnTheWayEndsWithTheError)
         return true;
     });
     EXPECT_EQ(analog.exit_code, 1);
-    EXPECT_EQ(analog.err, "vx40: card 1 slot B: ENODEV (19): No such device\n");
+    EXPECT_EQ(analog.err, "vx40: card 1 slot B: the card is gone (unplugged?): ENODEV (19): No "
+                          "such device\n");
     expect_cards_closed();
 }
 
@@ -168,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"watch", "1", "B", "--count", "many"}, 2,
                      "vx40: --count takes a number from 1 to 1000000000, not 'many'"},
         Refusal{{"watch", "1", "B", "--count"}, 2, "vx40: option '--count' needs a value"},
-        Refusal{{"watch", "1", "B", "--json"}, 2,
-                     "vx40: option '--json' does not apply to 'watch'"},
+        Refusal{{"watch", "1", "B", "--json", "--csv"}, 2,
+                     "vx40: --json and --csv exclude each other"},
         Refusal{{"watch", "1", "A"}, 1, "vx40: card 1 slot A: ML12-8-24 has no inputs to read"},
         Refusal{{"watch", "1", "C"}, 1, "vx40: card 1 slot C is empty"},
         Refusal{{"watch", "1", "Z"}, 2, "vx40: SLOT must be A to H or 1 to 8, not 'Z'"}),

@@ -52,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Write, AnalogCodesAndValuesWithUnits)
 {
-    const ToolResult mr24 = run_tool({"write", "2", "A", "5V", "0", "10 V", "0xFFF"});
+    const ToolResult mr24 = run_tool({"write", "2", "A", "5V", "0", "10 V", "0xFFF", "--codes"});
     ASSERT_EQ(mr24.exit_code, 0) << mr24.err;
     EXPECT_EQ(simulator->analog_outputs(2, 1), (std::array<uint16_t, 4>{2048, 0, 4095, 4095}));
     EXPECT_EQ(mr24.out, "card 2 slot A: MR24-10 outputs set\n"
-                        "S1  2048  5.001221001221 V\n"
+                        "S1  2048  5.00122 V\n"
                         "S2     0  0 V\n"
                         "S3  4095  10 V\n"
                         "S4  4095  10 V\n");
@@ -66,11 +66,15 @@ TEST_F(Write, AnalogCodesAndValuesWithUnits)
     EXPECT_EQ(simulator->analog_outputs(2, 2), (std::array<uint16_t, 4>{0, 2048, 4095, 1536}));
     EXPECT_EQ(lines_of(mr25.out)[1], "S1     0  -10 V");
 
-    const ToolResult mr26 = run_tool({"write", "2", "C", "12mA", "4mA", "20MA", "255"});
+    const ToolResult mr26 = run_tool({"write", "2", "C", "12mA", "4mA", "20MA", "255", "--codes"});
     ASSERT_EQ(mr26.exit_code, 0) << mr26.err;
     EXPECT_EQ(simulator->analog_outputs(2, 3), (std::array<uint16_t, 4>{2048, 0, 4095, 255}));
     EXPECT_EQ(lines_of(mr26.out)[1], "S1  2048  12 mA");
     EXPECT_EQ(lines_of(mr26.out)[4], "S4   255  4 mA"); // whole milliamperes, as the dialog shows
+
+    const ToolResult digits = run_tool({"write", "2", "A", "5V", "0V", "0V", "0V", "--digits=3"});
+    ASSERT_EQ(digits.exit_code, 0) << digits.err;
+    EXPECT_EQ(lines_of(digits.out)[1], "S1  2048  5 V");
 }
 
 TEST_F(Write, TheCounterPresetAndConfiguration)
@@ -95,7 +99,7 @@ TEST_P(RefusedWrites, WriteNothing)
 {
     // Known outputs beforehand, to see that they stay.
     ASSERT_EQ(run_tool({"write", "1", "D", "0x5A"}).exit_code, 0);
-    ASSERT_EQ(run_tool({"write", "2", "A", "1", "2", "3", "4"}).exit_code, 0);
+    ASSERT_EQ(run_tool({"write", "2", "A", "1", "2", "3", "4", "--codes"}).exit_code, 0);
     ASSERT_EQ(run_tool({"write", "2", "D", "77", "--config", "1"}).exit_code, 0);
     expect_refused(GetParam());
     EXPECT_EQ(simulator->output_word(1, 4), 0x5Au);
@@ -116,14 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
                      "vx40: ML14-5 takes one VALUE, the word of its 8 outputs"},
         Refusal{{"write", "2", "A", "11V", "0", "0", "0"}, 2,
                      "vx40: '11V' is outside the range of MR24-10, 0 to 10 V"},
-        Refusal{{"write", "2", "A", "0", "0", "0", "-0.1V"}, 2,
+        Refusal{{"write", "2", "A", "0", "0", "0", "-0.1V", "--codes"}, 2,
                      "vx40: '-0.1V' is outside the range of MR24-10, 0 to 10 V"},
         Refusal{{"write", "2", "C", "3.9mA", "4mA", "4mA", "4mA"}, 2,
                      "vx40: '3.9mA' is outside the range of MR26, 4 to 20 mA"},
         Refusal{{"write", "2", "A", "5mA", "0", "0", "0"}, 2,
                      "vx40: '5mA': the outputs of MR24-10 take V"},
-        Refusal{{"write", "2", "A", "4096", "0", "0", "0"}, 2,
+        Refusal{{"write", "2", "A", "4096", "0", "0", "0", "--codes"}, 2,
                      "vx40: '4096' is neither a code 0 to 4095 nor a value in V"},
+        // A bare number is no value: for an MR25 the code 0 would be -10 V.
+        Refusal{{"write", "2", "B", "0", "0", "0", "0"}, 2,
+                     "vx40: '0' needs a unit: the outputs of MR25-20 take values in V, e.g. "
+                     "'-2.5V'; raw codes 0 to 4095 need --codes"},
+        Refusal{{"write", "2", "C", "12mA", "12", "4mA", "4mA"}, 2,
+                     "vx40: '12' needs a unit: the outputs of MR26 take values in mA, e.g. "
+                     "'12mA'; raw codes 0 to 4095 need --codes"},
+        Refusal{{"write", "1", "D", "1", "--codes"}, 2,
+                     "vx40: --codes is for analog outputs; card 1 slot D holds ML14-5"},
+        Refusal{{"write", "2", "B", "1V", "1V", "1V", "1V", "--digits", "0"}, 2,
+                     "vx40: --digits takes a number from 1 to 17, not '0'"},
         Refusal{{"write", "2", "A", "1", "2", "3"}, 2,
                      "vx40: MR24-10 takes four VALUEs, outputs 1 to 4; 3 given"},
         Refusal{{"write", "2", "D", "0x100000000"}, 2,

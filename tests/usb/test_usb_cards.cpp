@@ -16,6 +16,7 @@
 
 #include "command_record.h"
 #include "emulated_usb.h"
+#include "last_error.h"
 #include "libusb_calls.h"
 #include "platform_driver.h"
 #include "sim_fixture.h"
@@ -265,6 +266,29 @@ TEST_F(UsbCards, CardsAreNumberedByBusThenPortPathAndOtherDevicesAreSkipped)
     EXPECT_EQ(model_in_slot_a(1), "MR21-20");    // bus 1, ports 1.2
     EXPECT_EQ(model_in_slot_a(2), "ML12-16-24"); // bus 1, port 3
     EXPECT_EQ(model_in_slot_a(3), "ML11-16-24"); // bus 2, port 1
+}
+
+// The location names the bus and the ports from the root hub down; it stays
+// with the device whatever number the probing gives the card.
+TEST_F(UsbCards, LocationIsTheBusAndThePortPath)
+{
+    use_bus("ML11-16-24;ML12-16-24");
+    usb->plug_card({2, {4}, {}}, {1});
+    usb->plug_card({1, {1, 2, 3}, {}}, {2});
+    uint8_t count = 0;
+    ASSERT_EQ(VX40_OpenDevices(&count), 1) << std::hex << VX40_errors();
+    ASSERT_EQ(count, 2);
+    char location[VX40_LOCATION_SIZE] = {};
+    ASSERT_EQ(VX40_CardLocation(1, location, sizeof location), 1) << std::hex << VX40_errors();
+    EXPECT_STREQ(location, "usb:1-1.2.3");
+    ASSERT_EQ(VX40_CardLocation(2, location, sizeof location), 1);
+    EXPECT_STREQ(location, "usb:2-4");
+    const std::size_t transfers = simulator->exchanges().size();
+    char small[5] = "keep";
+    EXPECT_EQ(VX40_CardLocation(2, small, sizeof small), 0);
+    EXPECT_EQ(VX40_errors(), platform::kOverflow);
+    EXPECT_STREQ(small, "keep");
+    EXPECT_EQ(simulator->exchanges().size(), transfers); // asked of no card
 }
 
 TEST_F(UsbCards, CardWithOtherIdsIsFoundOnceItsIdsAreAdded)

@@ -19,11 +19,18 @@ struct OptionRule {
 constexpr OptionRule kOptions[] = {
     {"simulate", false, ""}, // its value comes only with '='
     {"help", false, ""},     {"version", false, ""},
-    {"json", false, "list info read"},
+    {"trace", false, ""},
+    {"json", false, "list info read watch"},
     {"csv", false, "watch"},
+    {"card", true, "info read write watch"},
+    {"codes", false, "write"},
     {"config", true, "write"},
+    {"digits", true, "read write watch"},
     {"interval", true, "watch"},
     {"count", true, "watch"},
+    {"duration", true, "watch"},
+    {"reconnect", false, "watch"},
+    {"simulate-outage", true, "watch"},
 };
 
 const OptionRule *find_option(std::string_view name)
@@ -72,6 +79,20 @@ void set_option(Command &command, const OptionRule &rule, std::optional<std::str
         command.json = true;
     else if (name == "csv")
         command.csv = true;
+    else if (name == "trace")
+        command.trace = true;
+    else if (name == "codes")
+        command.codes = true;
+    else if (name == "reconnect")
+        command.reconnect = true;
+    else if (name == "card")
+        command.card = value;
+    else if (name == "digits")
+        command.digits = value;
+    else if (name == "duration")
+        command.duration = value;
+    else if (name == "simulate-outage")
+        command.outage = value;
     else if (name == "config")
         command.config = value;
     else if (name == "interval")
@@ -151,6 +172,10 @@ Command parse_command_line(std::span<const std::string> arguments, std::string &
         if (!belongs_to(*rule, command.verb))
             throw UsageError("option '--" + std::string(rule->name) + "' does not apply to '" +
                              command.verb + "'");
+    if (command.outage && !command.simulate)
+        throw UsageError("--simulate-outage needs --simulate");
+    if (command.json && command.csv)
+        throw UsageError("--json and --csv exclude each other");
     return command;
 }
 

@@ -14,11 +14,18 @@ struct Command {
     std::optional<std::string> simulate; // rack text; empty for the demo rack
     bool help = false;
     bool version = false;
-    bool json = false;                   // list, info, read
+    bool json = false;                   // list, info, read, watch
     bool csv = false;                    // watch
+    bool trace = false;                  // every transfer on the error stream
+    bool codes = false;                  // write: analog values are raw codes
+    bool reconnect = false;              // watch: wait for a card that went away
+    std::optional<std::string> card;     // info, read, write, watch: a card by location
     std::optional<std::string> config;   // write: the MQ31 configuration byte
     std::optional<std::string> interval; // watch, milliseconds
     std::optional<std::string> count;    // watch, readings
+    std::optional<std::string> duration; // watch
+    std::optional<std::string> digits;   // read, write, watch: significant digits
+    std::optional<std::string> outage;   // watch --simulate: CARD:FROM-TO, in milliseconds
 };
 
 // The verbs the tool knows, in the order the help lists them.

@@ -14,4 +14,7 @@ std::string describe_error(uint32_t code);
 // Win32 code on Windows): "ENODEV (19): No such device".
 std::string describe_system_error(uint32_t code);
 
+// The system code of a device that is no longer there (ENODEV on POSIX).
+extern const uint32_t kNoDeviceCode;
+
 } // namespace vx40::tool

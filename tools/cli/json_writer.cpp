@@ -105,6 +105,13 @@ JsonWriter &JsonWriter::value(double number)
     return *this;
 }
 
+JsonWriter &JsonWriter::value(std::nullptr_t)
+{
+    before_value();
+    text_ += "null";
+    return *this;
+}
+
 JsonWriter &JsonWriter::value(bool flag)
 {
     before_value();

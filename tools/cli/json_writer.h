@@ -1,6 +1,7 @@
 // A small writer of compact JSON text; strings must be UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ public:
     JsonWriter &value(int64_t number);
     JsonWriter &value(double number); // finite; 15 significant digits
     JsonWriter &value(bool flag);
+    JsonWriter &value(std::nullptr_t); // null
 
     const std::string &text() const { return text_; }
 

@@ -5,6 +5,9 @@
 #include "text.h"
 #include "vx40.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vx40::tool {
 
 namespace {
@@ -20,7 +23,7 @@ int variant_lines(uint8_t channel_code)
 
 [[noreturn]] void refuse_call(const SlotModule &module)
 {
-    throw RefusedError(module.place() + ": " + describe_error(VX40_errors()));
+    throw CallFailure(module, VX40_errors());
 }
 
 void check(int result, const SlotModule &module)
@@ -87,7 +90,7 @@ ModuleAbilities abilities_of(const SlotModule &module)
 
 std::string module_name(const SlotModule &module)
 {
-    if (module.module_type != 0 && module.model == "Vide")
+    if (module.unknown())
         return printf_string("an unknown module (%02X:%02X:%02X)", unsigned{module.module_type},
                              unsigned{module.channel_code}, unsigned{module.range_code});
     return module.model;
@@ -100,26 +103,101 @@ void refuse_module(const SlotModule &module, const char *what)
     throw RefusedError(module.place() + ": " + module_name(module) + " has no " + what);
 }
 
-Reading read_module(const SlotModule &module)
+Reading reading_shape(const SlotModule &module)
 {
     const ModuleAbilities abilities = abilities_of(module);
     Reading reading;
     if (abilities.input_lines > 0) {
         reading.kind = ReadingKind::Digital;
         reading.lines = abilities.input_lines;
-        reading.word = read_digital(module, abilities.input_lines);
     } else if (abilities.inputs) {
         reading.kind = ReadingKind::Analog;
         reading.scale = abilities.inputs;
-        reading.codes = read_analog(module);
     } else if (abilities.counter) {
         reading.kind = ReadingKind::Counter;
-        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
-        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
     } else {
         refuse_module(module, "inputs to read");
     }
     return reading;
+}
+
+Reading read_module(const SlotModule &module)
+{
+    Reading reading = reading_shape(module);
+    switch (reading.kind) {
+    case ReadingKind::Digital:
+        reading.word = read_digital(module, reading.lines);
+        break;
+    case ReadingKind::Analog:
+        reading.codes = read_analog(module);
+        break;
+    case ReadingKind::Counter:
+        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
+        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
+        break;
+    }
+    return reading;
+}
+
+std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
+{
+    std::vector<Reading> readings(modules.size());
+    std::vector<std::size_t> digital;
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (abilities_of(modules[i]).input_lines > 0)
+            digital.push_back(i);
+    // The card's frame answer holds as many slots as were asked for, each at
+    // the place of its slot number: slots beyond that count never fit, so a
+    // frame serves only slots A, B, ... without a hole. Others are read one
+    // by one.
+    const bool one_frame = std::ranges::all_of(digital, [&](std::size_t i) {
+        return modules[i].slot <= digital.size();
+    });
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (!one_frame || abilities_of(modules[i]).input_lines == 0)
+            readings[i] = read_module(modules[i]);
+    if (digital.empty() || !one_frame)
+        return readings;
+    // One frame cycle for every digital module of the card.
+    const uint8_t card = modules[digital[0]].card;
+    VX40_ResetWriteTrame(card);
+    VX40_ResetReadTrame(card);
+    for (const std::size_t i : digital) {
+        const SlotModule &module = modules[i];
+        switch (module.module_type) {
+        case 0x01: check(VX40_ML11_SetRecover(card, module.slot), module); break;
+        case 0x03: check(VX40_ML13_SetRecover(card, module.slot), module); break;
+        default: check(VX40_ML14_SetRecover(card, module.slot), module); break;
+        }
+    }
+    check(VX40_Transmit(card), modules[digital[0]]);
+    check(VX40_Receive(card), modules[digital[0]]);
+    for (const std::size_t i : digital) {
+        const SlotModule &module = modules[i];
+        Reading &reading = readings[i];
+        reading.kind = ReadingKind::Digital;
+        reading.lines = abilities_of(module).input_lines;
+        uint16_t wide = 0;
+        uint8_t narrow = 0;
+        switch (module.module_type) {
+        case 0x01:
+            if (reading.lines == 16)
+                check(VX40_ML11_Get16Entrees(card, module.slot, &wide), module);
+            else
+                check(VX40_ML11_Get8Entrees(card, module.slot, &narrow), module);
+            break;
+        case 0x03: check(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
+        default: check(VX40_ML14_GetEntrees(card, module.slot, &wide), module); break;
+        }
+        // The frame carries the bits as the card sends them; an immediate read
+        // gives their complement, 1 for an active input.
+        const uint32_t mask = (1u << reading.lines) - 1;
+        reading.word = static_cast<uint16_t>(~(reading.lines == 16 || module.module_type == 0x04
+                                                   ? wide
+                                                   : narrow) &
+                                             mask);
+    }
+    return readings;
 }
 
 void write_digital(const SlotModule &module, uint16_t word)

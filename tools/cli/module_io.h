@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "conversions.h"
 #include "session.h"
@@ -46,8 +47,18 @@ struct Reading {
 inline constexpr int kAnalogInputs = 8;
 inline constexpr int kAnalogOutputs = 4;
 
-// Throws RefusedError when the module has no inputs or the library refuses.
+// The kind and size of the module's readings, without values; throws
+// RefusedError when the module has no inputs.
+Reading reading_shape(const SlotModule &module);
+
+// Throws RefusedError when the module has no inputs, CallFailure when the
+// library refuses.
 Reading read_module(const SlotModule &module);
+
+// The readings of several modules of one card, in their order: the digital
+// inputs in one frame cycle where the frame can carry them (slots from A on
+// without a hole), the others one by one. Throws as read_module.
+std::vector<Reading> read_card(const std::vector<SlotModule> &modules);
 
 // Each throws RefusedError when the library refuses.
 void write_digital(const SlotModule &module, uint16_t word);

@@ -1,5 +1,7 @@
 #include "readings.h"
 
+#include <algorithm>
+
 #include "text.h"
 #include "timestamp.h"
 
@@ -42,14 +44,40 @@ double channel_value(const Reading &reading, int channel)
 
 const char *unit_of(const Reading &reading) { return unit_symbol(reading.scale->unit); }
 
+// Wide enough for a signed value to `digits` digits with a leading "0.000".
+int value_width(int digits) { return std::max(10, digits + 6); }
+
 } // namespace
+
+std::string format_digits(double value, int digits)
+{
+    std::string text = printf_string("%.*g", digits, value);
+    if (text == "-0")
+        text = "0";
+    return text;
+}
 
 std::string module_heading(const SlotModule &module)
 {
     return module.place() + ": " + module_name(module) + ", " + module.description;
 }
 
-std::string reading_text(const Reading &reading)
+void slot_json(JsonWriter &json, const SlotModule &module)
+{
+    json.key("empty").value(module.empty());
+    if (!module.empty())
+        json.key("known").value(!module.unknown());
+    if (module.unknown())
+        json.key("model").value(nullptr);
+    else
+        json.key("model").value(module.model).key("description").value(module.description);
+    if (module.reported)
+        json.key("type").value(module.module_type)
+            .key("channel_code").value(module.channel_code)
+            .key("range_code").value(module.range_code);
+}
+
+std::string reading_text(const Reading &reading, int digits)
 {
     switch (reading.kind) {
     case ReadingKind::Digital:
@@ -60,7 +88,7 @@ std::string reading_text(const Reading &reading)
         for (int channel = 0; channel < kAnalogInputs; ++channel)
             text += printf_string("E%d  %4u  %s %s\n", channel + 1,
                                   unsigned{reading.codes[static_cast<std::size_t>(channel)]},
-                                  format_value(channel_value(reading, channel)).c_str(),
+                                  format_digits(channel_value(reading, channel), digits).c_str(),
                                   unit_of(reading));
         return text;
     }
@@ -97,7 +125,7 @@ void reading_json(JsonWriter &json, const Reading &reading)
     }
 }
 
-std::string watch_header(const Reading &reading)
+std::string watch_header(const Reading &reading, int digits)
 {
     std::string header = printf_string("%-*s", kTimestampWidth, "time");
     switch (reading.kind) {
@@ -106,7 +134,8 @@ std::string watch_header(const Reading &reading)
                line_names(reading);
     case ReadingKind::Analog:
         for (int channel = 1; channel <= kAnalogInputs; ++channel)
-            header += printf_string("  %9s", printf_string("E%d %s", channel, unit_of(reading)).c_str());
+            header += printf_string("  %*s", value_width(digits),
+                                    printf_string("E%d %s", channel, unit_of(reading)).c_str());
         return header;
     case ReadingKind::Counter:
         return header + printf_string("  %10s  irq", "value");
@@ -114,8 +143,8 @@ std::string watch_header(const Reading &reading)
     return header;
 }
 
-// Text rows show values to four decimals, which is finer than one code step.
-std::string watch_row(std::chrono::system_clock::time_point time, const Reading &reading)
+std::string watch_row(std::chrono::system_clock::time_point time, const Reading &reading,
+                      int digits)
 {
     std::string row = format_timestamp(time);
     switch (reading.kind) {
@@ -123,7 +152,8 @@ std::string watch_row(std::chrono::system_clock::time_point time, const Reading 
         return row + "  " + word_hex(reading) + "  " + line_digits(reading);
     case ReadingKind::Analog:
         for (int channel = 0; channel < kAnalogInputs; ++channel)
-            row += printf_string("  %9.4f", channel_value(reading, channel));
+            row += printf_string("  %*s", value_width(digits),
+                                 format_digits(channel_value(reading, channel), digits).c_str());
         return row;
     case ReadingKind::Counter:
         return row + printf_string("  %10u  0x%02X", reading.value, unsigned{reading.interrupt_state});
@@ -150,7 +180,8 @@ std::string csv_header(const Reading &reading)
     return header;
 }
 
-std::string csv_row(std::chrono::system_clock::time_point time, const Reading &reading)
+std::string csv_row(std::chrono::system_clock::time_point time, const Reading &reading,
+                    int digits)
 {
     std::string row = format_timestamp(time);
     switch (reading.kind) {
@@ -162,7 +193,7 @@ std::string csv_row(std::chrono::system_clock::time_point time, const Reading &r
     case ReadingKind::Analog:
         for (int channel = 0; channel < kAnalogInputs; ++channel)
             row += printf_string(",%u,%s", unsigned{reading.codes[static_cast<std::size_t>(channel)]},
-                                 format_value(channel_value(reading, channel)).c_str());
+                                 format_digits(channel_value(reading, channel), digits).c_str());
         return row;
     case ReadingKind::Counter:
         return row + printf_string(",%u,%u", reading.value, unsigned{reading.interrupt_state});

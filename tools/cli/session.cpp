@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "numbers.h"
 #include "text.h"
+#include "trace_driver.h"
 #include "vx40_sim.h"
 
 namespace vx40::tool {
@@ -34,22 +35,143 @@ SlotModule slot_module(const ModuleInfo &info, uint8_t card, uint8_t slot)
     return module;
 }
 
-Session::Session(const std::optional<std::string> &simulate)
+namespace {
+
+// CARD:FROM-TO, the card of the rack and the milliseconds after the start of
+// the watch when it goes away and comes back.
+SimulatedOutage parse_outage(const std::string &text, int cards)
 {
-    if (!simulate)
-        return;
-    char message[256] = {};
-    if (!VX40_Sim_Install(simulate->c_str(), message, sizeof message))
-        throw UsageError(std::string("--simulate: ") + message);
-    simulated_ = true;
+    const auto colon = text.find(':');
+    const auto dash = text.find('-', colon == std::string::npos ? 0 : colon);
+    std::optional<uint64_t> card, from, to;
+    if (colon != std::string::npos && dash != std::string::npos) {
+        card = parse_unsigned(std::string_view(text).substr(0, colon), static_cast<uint64_t>(cards));
+        from = parse_unsigned(std::string_view(text).substr(colon + 1, dash - colon - 1), 86'400'000);
+        to = parse_unsigned(std::string_view(text).substr(dash + 1), 86'400'000);
+    }
+    if (!card || *card == 0 || !from || !to || *to <= *from)
+        throw UsageError("--simulate-outage takes CARD:FROM-TO, a card of the rack and the "
+                         "milliseconds after the start when it goes away and comes back, e.g. "
+                         "1:1000-3500; not '" + text + "'");
+    return SimulatedOutage{static_cast<int>(*card), std::chrono::milliseconds(*from),
+                  std::chrono::milliseconds(*to)};
+}
+
+} // namespace
+
+CallFailure::CallFailure(const SlotModule &failed, uint32_t error_code)
+    : RefusedError(failed.place() + ": " + describe_error(error_code)), module(failed),
+      code(error_code)
+{
+}
+
+Session::Session(const Command &command, Environment &environment)
+{
+    VX40_GetDriver(&former_driver_);
+    VX40_Driver inner = former_driver_;
+    if (command.simulate) {
+        try {
+            simulator_ = std::make_unique<sim::Simulator>(*command.simulate);
+        } catch (const sim::RackError &error) {
+            throw UsageError(std::string("--simulate: ") + error.what());
+        }
+        simulator_->set_recording(false); // a demonstration may run for hours
+        inner = simulator_->driver();
+        if (command.outage)
+            outage_ = parse_outage(*command.outage, simulator_->card_count());
+    }
+    driver_ = std::make_unique<TraceDriver>(inner, command.trace ? &environment.err : nullptr,
+                                            environment.now);
+    const VX40_Driver traced = driver_->driver();
+    if (!VX40_SetDriver(&traced))
+        throw RefusedError(describe_error(VX40_errors()));
+    driver_installed_ = true;
 }
 
 Session::~Session()
 {
     if (opened_)
         VX40_CloseAll();
-    if (simulated_)
-        VX40_Sim_Uninstall();
+    if (driver_installed_)
+        VX40_SetDriver(&former_driver_);
+}
+
+void Session::close_all()
+{
+    VX40_CloseAll();
+    opened_ = false;
+}
+
+std::string Session::location(uint8_t card) const
+{
+    char text[VX40_LOCATION_SIZE] = {};
+    return VX40_CardLocation(card, text, sizeof text) ? std::string(text) : std::string();
+}
+
+std::string Session::card_name(uint8_t card) const
+{
+    const std::string where = location(card);
+    return printf_string("card %u", unsigned{card}) + (where.empty() ? "" : " (" + where + ")");
+}
+
+uint8_t Session::card_at(const std::string &where, uint8_t count) const
+{
+    for (uint8_t card = 1; card <= count; ++card)
+        if (location(card) == where)
+            return card;
+    return 0;
+}
+
+SlotModule Session::module_in(const CardChoice &choice, uint8_t slot)
+{
+    const uint8_t card = open_chosen(choice);
+    return slot_module(identify(card), card, slot);
+}
+
+uint8_t Session::open_chosen(const CardChoice &choice)
+{
+    if (choice.location.empty()) {
+        open_card(choice.number);
+        return choice.number;
+    }
+    const uint8_t count = open_cards();
+    if (const uint8_t card = card_at(choice.location, count))
+        return card;
+    std::string found;
+    for (uint8_t card = 1; card <= count; ++card)
+        found += (card == 1 ? "" : ", ") + location(card);
+    throw RefusedError("no card at " + choice.location + (found.empty() ? "" : "; cards at " + found));
+}
+
+bool Session::card_lost(const CallFailure &failure) const
+{
+    const bool library_code = VX40_ErrorName(failure.code) != nullptr;
+    return !library_code || failure.code == ERR_TRANSFER || driver_->last_failure() != 0;
+}
+
+std::string Session::explain(const CallFailure &failure) const
+{
+    const uint32_t transport = driver_->last_failure();
+    const bool library_code = VX40_ErrorName(failure.code) != nullptr;
+    const uint32_t cause = transport != 0 ? transport : failure.code;
+    if (transport == 0 && library_code)
+        return failure.what();
+    const std::string text = failure.module.place() + ": ";
+    if (cause == kNoDeviceCode)
+        return text + "the card is gone (unplugged?): " + describe_error(cause);
+    return text + "a transfer to the card failed: " + describe_error(cause);
+}
+
+void Session::forget_failures() { driver_->forget_failure(); }
+
+void Session::simulate_outage(std::chrono::steady_clock::duration since_start)
+{
+    if (!outage_)
+        return;
+    if (since_start >= outage_->from && since_start < outage_->to)
+        simulator_->unplug(outage_->card);
+    else
+        simulator_->plug(outage_->card);
 }
 
 namespace {

@@ -21,6 +21,8 @@ const char *errno_name(int code)
 
 } // namespace
 
+const uint32_t kNoDeviceCode = ENODEV;
+
 std::string describe_system_error(uint32_t code)
 {
     const int number = static_cast<int>(code);

@@ -8,6 +8,8 @@
 
 namespace vx40::tool {
 
+const uint32_t kNoDeviceCode = ERROR_DEVICE_NOT_CONNECTED;
+
 std::string describe_system_error(uint32_t code)
 {
     char message[512] = {};

@@ -3,6 +3,7 @@
 #include "json_writer.h"
 #include "numbers.h"
 #include "operands.h"
+#include "readings.h"
 #include "session.h"
 #include "text.h"
 #include "verbs.h"
@@ -25,7 +26,8 @@ void print_text(const ModuleInfo &info, uint8_t card, std::ostream &out)
         }
         out << printf_string("%c     0x%02X  0x%02X     0x%02X   %s\n", slot_letter(slot),
                              unsigned{module.module_type}, unsigned{module.channel_code},
-                             unsigned{module.range_code}, module.model.c_str());
+                             unsigned{module.range_code},
+                             module.unknown() ? "unknown module" : module.model.c_str());
     }
 }
 
@@ -39,13 +41,9 @@ void print_json(const ModuleInfo &info, uint8_t card, std::ostream &out)
         .key("slots").begin_array();
     for (uint8_t slot = 1; slot <= info.ModuleCount; ++slot) {
         const SlotModule module = slot_module(info, card, slot);
-        json.begin_object()
-            .key("slot").value(std::string(1, slot_letter(slot)))
-            .key("type").value(module.module_type)
-            .key("channel_code").value(module.channel_code)
-            .key("range_code").value(module.range_code)
-            .key("model").value(module.model)
-            .end_object();
+        json.begin_object().key("slot").value(std::string(1, slot_letter(slot)));
+        slot_json(json, module);
+        json.end_object();
     }
     json.end_array().end_object();
     out << json.text() << "\n";
@@ -56,9 +54,9 @@ void print_json(const ModuleInfo &info, uint8_t card, std::ostream &out)
 int info_verb(const Command &command, Environment &environment)
 {
     expect_operands(command, 1, 1, "CARD");
-    const uint8_t card = parse_card(command.operands[0]);
-    Session session(command.simulate);
-    session.open_card(card);
+    const CardChoice choice = card_choice(command);
+    Session session(command, environment);
+    const uint8_t card = session.open_chosen(choice);
     const ModuleInfo info = session.identify(card);
     if (command.json)
         print_json(info, card, environment.out);
