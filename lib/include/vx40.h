@@ -4,7 +4,7 @@
     Up to four cards (CardNumber 1..4, in the order in which VX40_OpenDevices
     found them), each with up to eight plug-in modules in slots A..H
     (SlotNumber 1..8). Every export is a plain C function with the calling
-    convention #VX40_CALL, exported under its name and, on Windows, at a fixed
+    convention `VX40_CALL` (vx40_api.h), exported under its name and, on Windows, at a fixed
     ordinal (vx40_exports.h holds the list; programs that bind by ordinal rely
     on it).
 
@@ -135,7 +135,7 @@ typedef struct VX40_PollRecord {
 } VX40_PollRecord;
 
 /** The function that a polling thread calls (VX40_Timer()); it runs on that
-    thread, with the calling convention #VX40_CALL. */
+    thread, with the calling convention `VX40_CALL` (vx40_api.h). */
 typedef void(VX40_CALL *VX40_PollCallback)(VX40_PollRecord Record);
 
 /** @defgroup access Card access and transfers
