@@ -62,7 +62,7 @@ extern "C" {
     other nonzero value there is a system error code (errno on Linux, a Win32
     code on Windows).
     @{ */
-#define ERR_DEVICE_OPEN      0xE0560002u /**< A driver device failed to open (left by most probings). */
+#define ERR_DEVICE_OPEN      0xE0560002u /**< A driver device failed to open (probings leave it). */
 #define ERR_NO_CARD          0xE0560003u /**< No card found. */
 #define ERR_TOO_MANY_CARDS   0xE0560004u /**< More than four cards found. */
 #define ERR_CARD_NOT_OPEN    0xE0560005u /**< The card number names no open card. */
@@ -73,7 +73,7 @@ extern "C" {
 #define ERR_MODULE_COUNT     0xE056000Au /**< The card reported more than eight modules. */
 #define ERR_TRANSFER         0xE056000Bu /**< A bulk transfer to or from the card failed. */
 #define ERR_WRITE            0xE056000Cu /**< A request to the card was not written whole. */
-#define ERR_LENGTH           0xE056000Du /**< The card answered with an unexpected number of bytes. */
+#define ERR_LENGTH           0xE056000Du /**< The card's answer had an unexpected length. */
 #define ERR_NO_ANSWER        0xE056000Eu /**< The last frame answer holds nothing for the slot. */
 #define ERR_MODULE_TYPE      0xE056000Fu /**< The slot is empty or holds another module. */
 #define ERR_FRAME_FULL       0xE0560010u /**< The write frame has no room for another record. */
@@ -104,6 +104,45 @@ extern "C" {
     X(ERR_CHANNEL_RANGE, "a channel number is outside 1..4")                         \
     X(ERR_TIMER_RUNNING, "the card's polling thread is already running")             \
     X(ERR_DRIVER_BUSY, "the driver cannot be changed while a card is open")
+/** @} */
+
+/** @defgroup identity Module identity codes
+    The three bytes by which a card identifies the module in a slot
+    (ModuleInfo::ModuleType, ModuleInfo::ChannelCode, ModuleInfo::RangeCode), as the library's
+    catalogue knows them.
+    @{ */
+#define VX40_TYPE_EMPTY 0x00u /**< No module in the slot. */
+#define VX40_TYPE_ML11  0x01u /**< ML11: 8 or 16 optoisolated digital inputs. */
+#define VX40_TYPE_ML12  0x02u /**< ML12: 8 or 16 optoisolated digital outputs (PNP). */
+#define VX40_TYPE_ML13  0x03u /**< ML13: 8 optoisolated digital inputs and 8 outputs. */
+#define VX40_TYPE_ML14  0x04u /**< ML14: 16 TTL digital inputs and 8 outputs. */
+#define VX40_TYPE_ML15  0x05u /**< ML15: 8 or 16 relay outputs. */
+#define VX40_TYPE_MR21  0x11u /**< MR21: 8 voltage inputs, +/-10 V. */
+#define VX40_TYPE_MR22  0x12u /**< MR22: 8 voltage inputs, 0-5 V. */
+#define VX40_TYPE_MR23  0x13u /**< MR23: 8 current inputs, 0-20 mA. */
+#define VX40_TYPE_MR24  0x14u /**< MR24: 4 voltage outputs, 0-10 V. */
+#define VX40_TYPE_MR25  0x15u /**< MR25: 4 voltage outputs, +/-10 V. */
+#define VX40_TYPE_MR26  0x16u /**< MR26: 4 current outputs, 4-20 mA. */
+#define VX40_TYPE_MR27  0x17u /**< MR27: 8 conditioners 4-20 mA to 0-5 V. */
+#define VX40_TYPE_MQ31  0x21u /**< MQ31: incremental counter, differential or TTL. */
+#define VX40_TYPE_MQ32  0x22u /**< MQ32: incremental counter, optoisolated. */
+#define VX40_TYPE_MQ33  0x23u /**< MQ33: absolute counter, SSI interface. */
+#define VX40_TYPE_MQ34  0x24u /**< MQ34: pulse counter. */
+
+#define VX40_CHANNELS_16    0x16u /**< The 16-line variant (ML11, ML12, ML15). */
+#define VX40_CHANNELS_8     0x08u /**< The 8-line variant (ML11, ML12, ML15). */
+#define VX40_CHANNELS_NONE  0x00u /**< A model without variants. */
+#define VX40_CHANNELS_EMPTY 0xFFu /**< The channel byte of an empty slot. */
+
+#define VX40_RANGE_24V   0x24u /**< Optoisolated 24 V lines: ML11, ML12, ML13, ML15. */
+#define VX40_RANGE_ML14  0x05u /**< ML14's TTL lines. */
+#define VX40_RANGE_MR21  0x20u /**< MR21's +/-10 V. */
+#define VX40_RANGE_MR22  0x10u /**< MR22's 0-5 V. */
+#define VX40_RANGE_MR24  0x10u /**< MR24's 0-10 V. */
+#define VX40_RANGE_MR25  0x20u /**< MR25's +/-10 V. */
+#define VX40_RANGE_MR27  0x05u /**< MR27's 0-5 V. */
+#define VX40_RANGE_NONE  0x00u /**< MR23, MR26 and the counters. */
+#define VX40_RANGE_EMPTY 0xFFu /**< The range byte of an empty slot. */
 /** @} */
 
 /** What identification reports for the eight slots of a card (entry i is
@@ -415,11 +454,13 @@ VX40_API int VX40_CALL VX40_Stop_Timer(uint8_t CardNumber);
     A read request and its 5-byte answer (register 0).
     @param[in] CardNumber card 1..4.
     @param[in] SlotNumber slot 1..8.
-    @param[out] Value the 16 inputs, bit n - 1 for input n, 1 = active (the complement of the bits the card sends).
+    @param[out] Value the 16 inputs, bit n - 1 for input n, 1 = active (the complement of
+      the bits the card sends).
     @return 1 with the inputs stored, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (card number out of range), #ERR_MODULE_TYPE (another
-    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused), #ERR_LENGTH (the
+    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused),
+    #ERR_LENGTH (the
     answer is not 5 bytes).
     @ordinal{16}
     @cardthread */
@@ -430,11 +471,13 @@ VX40_API int VX40_CALL VX40_ML11_16Entrees(uint8_t CardNumber, uint8_t SlotNumbe
     A read request and its 5-byte answer (register 0).
     @param[in] CardNumber card 1..4.
     @param[in] SlotNumber slot 1..8.
-    @param[out] Value the 8 inputs, bit n - 1 for input n, 1 = active (the complement of the bits the card sends).
+    @param[out] Value the 8 inputs, bit n - 1 for input n, 1 = active (the complement of
+      the bits the card sends).
     @return 1 with the inputs stored, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (card number out of range), #ERR_MODULE_TYPE (another
-    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused), #ERR_LENGTH (the
+    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused),
+    #ERR_LENGTH (the
     answer is not 5 bytes).
     @ordinal{17}
     @cardthread */
@@ -487,11 +530,13 @@ VX40_API int VX40_CALL VX40_ML13_Sorties(uint8_t CardNumber, uint8_t SlotNumber,
     A read request and its 5-byte answer (register 0).
     @param[in] CardNumber card 1..4.
     @param[in] SlotNumber slot 1..8.
-    @param[out] Value the 8 inputs, bit n - 1 for input n, 1 = active (the complement of the bits the card sends).
+    @param[out] Value the 8 inputs, bit n - 1 for input n, 1 = active (the complement of
+      the bits the card sends).
     @return 1 with the inputs stored, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (card number out of range), #ERR_MODULE_TYPE (another
-    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused), #ERR_LENGTH (the
+    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused),
+    #ERR_LENGTH (the
     answer is not 5 bytes).
     @ordinal{21}
     @cardthread */
@@ -516,11 +561,13 @@ VX40_API int VX40_CALL VX40_ML14_Sorties(uint8_t CardNumber, uint8_t SlotNumber,
     A read request and its 5-byte answer (register 0).
     @param[in] CardNumber card 1..4.
     @param[in] SlotNumber slot 1..8.
-    @param[out] Value the 16 inputs, bit n - 1 for input n, 1 = active (the complement of the bits the card sends).
+    @param[out] Value the 16 inputs, bit n - 1 for input n, 1 = active (the complement of
+      the bits the card sends).
     @return 1 with the inputs stored, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (card number out of range), #ERR_MODULE_TYPE (another
-    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused), #ERR_LENGTH (the
+    module or variant; nothing sent), #ERR_TRANSFER (card closed or transfer refused),
+    #ERR_LENGTH (the
     answer is not 5 bytes).
     @ordinal{23}
     @cardthread */
@@ -717,7 +764,8 @@ VX40_API int VX40_CALL VX40_MR27_Entrees(uint8_t CardNumber, uint8_t SlotNumber,
     module; nothing sent), #ERR_TRANSFER (card closed or transfer refused).
     @ordinal{48}
     @cardthread */
-VX40_API int VX40_CALL VX40_MQ31_LoadConfig(uint8_t CardNumber, uint8_t SlotNumber, uint8_t Configuration);
+VX40_API int VX40_CALL VX40_MQ31_LoadConfig(uint8_t CardNumber, uint8_t SlotNumber,
+                                            uint8_t Configuration);
 
 /** Presets the MQ31's counter.
 
@@ -803,7 +851,7 @@ VX40_API int VX40_CALL VX40_Transmit(uint8_t CardNumber);
     complemented, unlike the immediate reads).
     @{ */
 
-/** MR21: the two codes of the slot's answer to its channel-pair request (both whole 16-bit words).
+/** MR21: the two codes answering its channel-pair request, both whole 16-bit words.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
     @param[out] Values 2 entries: the code of the request's first channel, then of its second.
@@ -821,7 +869,8 @@ VX40_API int VX40_CALL VX40_MR21_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first channel, 1..8 (only the low three bits of Channel1 - 1 travel).
     @param[in] Channel2 second channel, 1..8, likewise.
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -830,7 +879,7 @@ VX40_API int VX40_CALL VX40_MR21_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
 VX40_API int VX40_CALL VX40_MR21_SetRecover(uint8_t CardNumber, uint8_t SlotNumber,
                                           uint8_t Channel1, uint8_t Channel2);
 
-/** MR22: the two codes of the slot's answer to its channel-pair request (the second cut to 12 bits).
+/** MR22: the two codes answering its channel-pair request, the second cut to 12 bits.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
     @param[out] Values 2 entries: the code of the request's first channel, then of its second.
@@ -848,7 +897,8 @@ VX40_API int VX40_CALL VX40_MR22_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first channel, 1..8 (only the low three bits of Channel1 - 1 travel).
     @param[in] Channel2 second channel, 1..8, likewise.
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -857,7 +907,7 @@ VX40_API int VX40_CALL VX40_MR22_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
 VX40_API int VX40_CALL VX40_MR22_SetRecover(uint8_t CardNumber, uint8_t SlotNumber,
                                           uint8_t Channel1, uint8_t Channel2);
 
-/** MR23: the two codes of the slot's answer to its channel-pair request (the second cut to 12 bits).
+/** MR23: the two codes answering its channel-pair request, the second cut to 12 bits.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
     @param[out] Values 2 entries: the code of the request's first channel, then of its second.
@@ -887,7 +937,8 @@ VX40_API int VX40_CALL VX40_MR23_Set4Sorties(uint8_t CardNumber, uint8_t SlotNum
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first channel, 1..8 (only the low three bits of Channel1 - 1 travel).
     @param[in] Channel2 second channel, 1..8, likewise.
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -901,11 +952,13 @@ VX40_API int VX40_CALL VX40_MR23_SetRecover(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first output, 1..4.
     @param[in] Channel2 second output, 1..4.
-    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits count.
+    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits
+      count.
     @return 1 when the record was queued, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
-    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no room; the frame is unchanged).
+    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no
+    room; the frame is unchanged).
     @ordinal{42}
     @cardthread */
 VX40_API int VX40_CALL VX40_MR24_SetSorties(uint8_t CardNumber, uint8_t SlotNumber,
@@ -917,11 +970,13 @@ VX40_API int VX40_CALL VX40_MR24_SetSorties(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first output, 1..4.
     @param[in] Channel2 second output, 1..4.
-    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits count.
+    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits
+      count.
     @return 1 when the record was queued, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
-    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no room; the frame is unchanged).
+    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no
+    room; the frame is unchanged).
     @ordinal{43}
     @cardthread */
 VX40_API int VX40_CALL VX40_MR25_SetSorties(uint8_t CardNumber, uint8_t SlotNumber,
@@ -933,18 +988,20 @@ VX40_API int VX40_CALL VX40_MR25_SetSorties(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first output, 1..4.
     @param[in] Channel2 second output, 1..4.
-    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits count.
+    @param[in] Values 2 entries: the codes for Channel1 and Channel2; only the low 12 bits
+      count.
     @return 1 when the record was queued, else 0.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
-    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no room; the frame is unchanged).
+    module or variant), #ERR_CHANNEL_RANGE (a channel outside 1..4), #ERR_FRAME_FULL (no
+    room; the frame is unchanged).
     @ordinal{44}
     @cardthread */
 VX40_API int VX40_CALL VX40_MR26_SetSorties(uint8_t CardNumber, uint8_t SlotNumber,
                                           uint8_t Channel1, uint8_t Channel2,
                                           const uint16_t *Values);
 
-/** MR27: the two codes of the slot's answer to its channel-pair request (the second cut to 12 bits).
+/** MR27: the two codes answering its channel-pair request, the second cut to 12 bits.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
     @param[out] Values 2 entries: the code of the request's first channel, then of its second.
@@ -962,7 +1019,8 @@ VX40_API int VX40_CALL VX40_MR27_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] SlotNumber slot 1..8.
     @param[in] Channel1 first channel, 1..8 (only the low three bits of Channel1 - 1 travel).
     @param[in] Channel2 second channel, 1..8, likewise.
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -981,7 +1039,8 @@ VX40_API int VX40_CALL VX40_MR27_SetRecover(uint8_t CardNumber, uint8_t SlotNumb
     module or variant), #ERR_NO_ANSWER (the last answer holds nothing for the slot).
     @ordinal{52}
     @cardthread */
-VX40_API int VX40_CALL VX40_ML11_Get16Entrees(uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value);
+VX40_API int VX40_CALL VX40_ML11_Get16Entrees(uint8_t CardNumber, uint8_t SlotNumber,
+                                              uint16_t *Value);
 
 /** ML11, 8-input variant: the slot's answer in the last frame answer, as the card sent it.
     @param[in] CardNumber card 1..4, open.
@@ -993,13 +1052,15 @@ VX40_API int VX40_CALL VX40_ML11_Get16Entrees(uint8_t CardNumber, uint8_t SlotNu
     module or variant), #ERR_NO_ANSWER (the last answer holds nothing for the slot).
     @ordinal{53}
     @cardthread */
-VX40_API int VX40_CALL VX40_ML11_Get8Entrees(uint8_t CardNumber, uint8_t SlotNumber, uint8_t *Value);
+VX40_API int VX40_CALL VX40_ML11_Get8Entrees(uint8_t CardNumber, uint8_t SlotNumber,
+                                             uint8_t *Value);
 
 /** ML11 (either variant): queues a read request for its inputs.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
 
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -1017,7 +1078,8 @@ VX40_API int VX40_CALL VX40_ML11_SetRecover(uint8_t CardNumber, uint8_t SlotNumb
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
     @ordinal{55}
     @cardthread */
-VX40_API int VX40_CALL VX40_ML12_Set16Sorties(uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value);
+VX40_API int VX40_CALL VX40_ML12_Set16Sorties(uint8_t CardNumber, uint8_t SlotNumber,
+                                              uint16_t Value);
 
 /** ML12, 8-output variant: queues its output word.
     @param[in] CardNumber card 1..4, open.
@@ -1047,7 +1109,8 @@ VX40_API int VX40_CALL VX40_ML13_GetEntrees(uint8_t CardNumber, uint8_t SlotNumb
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
 
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -1077,13 +1140,15 @@ VX40_API int VX40_CALL VX40_ML13_SetSorties(uint8_t CardNumber, uint8_t SlotNumb
     module or variant), #ERR_NO_ANSWER (the last answer holds nothing for the slot).
     @ordinal{60}
     @cardthread */
-VX40_API int VX40_CALL VX40_ML14_GetEntrees(uint8_t CardNumber, uint8_t SlotNumber, uint16_t *Value);
+VX40_API int VX40_CALL VX40_ML14_GetEntrees(uint8_t CardNumber, uint8_t SlotNumber,
+                                            uint16_t *Value);
 
 /** ML14: queues a read request for its inputs.
     @param[in] CardNumber card 1..4, open.
     @param[in] SlotNumber slot 1..8.
 
-    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer that VX40_Receive() expects.
+    @return 1 when the record was queued, else 0. The request adds 4 bytes to the answer
+    that VX40_Receive() expects.
     @par Errors
     #ERR_CARD_NOT_OPEN (out of range or closed), #ERR_MODULE_TYPE (another
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
@@ -1113,7 +1178,8 @@ VX40_API int VX40_CALL VX40_ML14_SetSorties(uint8_t CardNumber, uint8_t SlotNumb
     module or variant), #ERR_FRAME_FULL (no room; the frame is unchanged).
     @ordinal{63}
     @cardthread */
-VX40_API int VX40_CALL VX40_ML15_Set16Sorties(uint8_t CardNumber, uint8_t SlotNumber, uint16_t Value);
+VX40_API int VX40_CALL VX40_ML15_Set16Sorties(uint8_t CardNumber, uint8_t SlotNumber,
+                                              uint16_t Value);
 
 /** ML15, 8-relay variant: queues its output word.
     @param[in] CardNumber card 1..4, open.

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # vx40-config binds only its 21 exports of the library (and the simulator's
-# installer): the VX40_ symbols it leaves undefined must be among them.
+# installer, and VX40_GetVersion for --version): the VX40_ symbols it leaves
+# undefined must be among them.
 set(allowed
   VX40_OpenDevices VX40_CloseDevice VX40_CloseAll VX40_GetInfosModule
   VX40_ML11_16Entrees VX40_ML11_8Entrees VX40_ML12_16Sorties VX40_ML12_8Sorties
@@ -8,7 +9,7 @@ set(allowed
   VX40_ML15_8Sorties VX40_ML15_16Sorties
   VX40_MR21_Entrees VX40_MR22_Entrees VX40_MR23_Entrees VX40_MR24_Sorties
   VX40_MR25_Sorties VX40_MR26_Sorties VX40_MR27_Entrees
-  VX40_Sim_Install)
+  VX40_Sim_Install VX40_GetVersion)
 execute_process(COMMAND ${NM} -D --undefined-only ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "nm failed on ${PROGRAM}")
