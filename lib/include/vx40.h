@@ -820,7 +820,9 @@ VX40_API int VX40_CALL VX40_MQ31_ReadValue(uint8_t CardNumber, uint8_t SlotNumbe
 
     The answer is a presence byte (bit s - 1 set for slot s) followed by
     four bytes per slot; the queued read requests tell how many bytes are
-    due (the count is kept after a failure, so a retry waits for the same).
+    due. Each call counts the presence byte once more, and only a success
+    clears the count: after a failure, start the cycle again
+    (VX40_ResetReadTrame() and the requests) rather than call it again.
     @param[in] CardNumber card 1..4, open.
     @return 1 when the answer had the expected length, else 0.
     @par Errors
@@ -1229,7 +1231,8 @@ VX40_API uint32_t VX40_CALL VX40_wait_interrupt(void *PollingBlock);
     @param[in] Product USB product id.
     @return 1 when the id is known afterwards, else 0.
     @par Errors
-    the invalid-argument code for vendor 0; ENOSPC when 16 ids were added.
+    the invalid-argument code for vendor 0; on Linux ENOSPC when 16 ids
+    were added.
     @since 1.1
     @ordinal{67}
     @anythread */
