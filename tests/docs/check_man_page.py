@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The verbs and options of `vx40 --help` (and of each `vx40 VERB --help`)
 are those of the manual page, and the other way round; the bash completion
-offers them all.
+offers them all. For a program without verbs (vx40-config), the options its
+help lists.
 
-check_man_page.py VX40_PROGRAM vx40.1.scd [COMPLETION]"""
+check_man_page.py PROGRAM PAGE.scd [COMPLETION]"""
 import re
 import subprocess
 import sys
@@ -19,6 +20,10 @@ def help_of(program, *arguments):
 
 def help_verbs_and_options(program):
     text = help_of(program)
+    if "Verbs:" not in text:
+        # A program without verbs: the options its help lists, one a line.
+        lines = [line.strip() for line in text.splitlines() if line.startswith("  -")]
+        return set(), {OPTION.match(line).group(1) for line in lines}
     verbs_part = text.split("Verbs:", 1)[1].split("\n\n", 1)[0]
     verbs = {line.split()[0] for line in verbs_part.splitlines() if line.startswith("  ")}
     options = set(OPTION.findall(text))
@@ -37,7 +42,9 @@ def section(text, name):
 def man_verbs_and_options(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    verbs = set(re.findall(r"^\*([a-z]+)\*", section(text, "VERBS"), re.M))
+    verbs = set()
+    if re.search(r"^# VERBS$", text, re.M):
+        verbs = set(re.findall(r"^\*([a-z]+)\*", section(text, "VERBS"), re.M))
     headings = re.findall(r"^(\*-.*)$", section(text, "OPTIONS"), re.M)
     options = {option for heading in headings for option in re.findall(r"\*(--?[a-z][a-z-]*)", heading)}
     return verbs, options
