@@ -1,7 +1,7 @@
 # The Windows DLL VX40.dll: the undecorated names of VX40.def at their
 # ordinals, and nothing else, exported.
 #
-# The exports are __stdcall, which the compiler names _Name@N. The linker
+# On 32-bit Windows the exports are __stdcall, which the compiler names _Name@N. The linker
 # takes a copy of VX40.def with these decorations (StdcallDef.cmake reads
 # them from the objects) and strips them from the export table (--kill-at).
 # The import library, made from the same copy by dlltool, keeps them, since
@@ -12,13 +12,19 @@ function(vx40_windows_dll target objects def_file)
   if(NOT CMAKE_DLLTOOL)
     find_program(CMAKE_DLLTOOL NAMES ${VX40_MINGW_TRIPLET}-dlltool dlltool REQUIRED)
   endif()
-  set(stdcall_def ${CMAKE_CURRENT_BINARY_DIR}/VX40-stdcall.def)
-  add_custom_command(OUTPUT ${stdcall_def}
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:${objects}>"
-            -DDEF_FILE=${def_file} -DOUTPUT=${stdcall_def} -P ${VX40_STDCALL_DEF_SCRIPT}
-    DEPENDS ${def_file} ${VX40_STDCALL_DEF_SCRIPT} $<TARGET_OBJECTS:${objects}>
-    COMMENT "Decorating the export table for __stdcall"
-    VERBATIM)
+  # 64-bit Windows has one calling convention and no decorations: the table's
+  # names serve as they are.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(stdcall_def ${def_file})
+  else()
+    set(stdcall_def ${CMAKE_CURRENT_BINARY_DIR}/VX40-stdcall.def)
+    add_custom_command(OUTPUT ${stdcall_def}
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:${objects}>"
+              -DDEF_FILE=${def_file} -DOUTPUT=${stdcall_def} -P ${VX40_STDCALL_DEF_SCRIPT}
+      DEPENDS ${def_file} ${VX40_STDCALL_DEF_SCRIPT} $<TARGET_OBJECTS:${objects}>
+      COMMENT "Decorating the export table for __stdcall"
+      VERBATIM)
+  endif()
   target_sources(${target} PRIVATE ${stdcall_def})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME VX40 IMPORT_PREFIX lib)
   # Only KERNEL32 and msvcrt are left to import.

@@ -4,19 +4,15 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "cp1252_utf8.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
-/* The library's texts are Windows-1252; the terminal wants UTF-8. */
 static void print_cp1252(const char *text)
 {
     for (const unsigned char *c = (const unsigned char *)text; *c; ++c) {
-        if (*c < 0x80)
-            putchar(*c);
-        else if (*c >= 0xA0)
-            printf("%c%c", 0xC0 | (*c >> 6), 0x80 | (*c & 0x3F));
-        else
-            putchar('?');
+        char utf8[3];
+        fwrite(utf8, 1, (size_t)utf8_of_cp1252(*c, utf8), stdout);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "vx40.h"
+
 namespace vx40::sim {
 
 uint32_t Module::read(uint8_t, uint32_t, double) { return 0; }
@@ -190,7 +192,7 @@ private:
     bool zero_passed_ = false;
 };
 
-int channel_lines(uint8_t channel_code) { return channel_code == 0x16 ? 16 : 8; }
+int channel_lines(uint8_t channel_code) { return channel_code == VX40_CHANNELS_16 ? 16 : 8; }
 
 } // namespace
 
@@ -198,15 +200,17 @@ std::unique_ptr<Module> make_module(Identity identity)
 {
     const int lines = channel_lines(identity.channel_code);
     switch (identity.module_type) {
-    case 0x01: return std::make_unique<DigitalModule>(identity, lines, 0);
-    case 0x02: return std::make_unique<DigitalModule>(identity, 0, lines);
-    case 0x03: return std::make_unique<DigitalModule>(identity, 8, 8);
-    case 0x04: return std::make_unique<DigitalModule>(identity, 16, 8);
-    case 0x05: return std::make_unique<DigitalModule>(identity, 0, lines);
-    case 0x11: case 0x12: case 0x13: case 0x17:
+    case VX40_TYPE_ML11: return std::make_unique<DigitalModule>(identity, lines, 0);
+    case VX40_TYPE_ML12: return std::make_unique<DigitalModule>(identity, 0, lines);
+    case VX40_TYPE_ML13: return std::make_unique<DigitalModule>(identity, 8, 8);
+    case VX40_TYPE_ML14: return std::make_unique<DigitalModule>(identity, 16, 8);
+    case VX40_TYPE_ML15: return std::make_unique<DigitalModule>(identity, 0, lines);
+    case VX40_TYPE_MR21: case VX40_TYPE_MR22: case VX40_TYPE_MR23: case VX40_TYPE_MR27:
         return std::make_unique<AnalogInputModule>(identity);
-    case 0x14: case 0x15: case 0x16: return std::make_unique<AnalogOutputModule>(identity);
-    case 0x21: case 0x22: case 0x23: case 0x24: return std::make_unique<CounterModule>(identity);
+    case VX40_TYPE_MR24: case VX40_TYPE_MR25: case VX40_TYPE_MR26:
+        return std::make_unique<AnalogOutputModule>(identity);
+    case VX40_TYPE_MQ31: case VX40_TYPE_MQ32: case VX40_TYPE_MQ33: case VX40_TYPE_MQ34:
+        return std::make_unique<CounterModule>(identity);
     default: return std::make_unique<Module>(identity);
     }
 }

@@ -13,6 +13,9 @@
 #include "main_dialog.h"
 #include "qt_platform_services.h"
 #include "simulated_rack.h"
+#include "vx40.h"
+#include "vx40_sim.h"
+#include "vx40_support/version_report.h"
 
 using namespace vx40::config;
 
@@ -34,7 +37,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (options.version) {
-        std::printf("vx40-config %s\n", VX40_CONFIG_VERSION);
+        std::fputs(vx40::support::version_report("vx40-config", VX40_CONFIG_VERSION).c_str(), stdout);
         return 0;
     }
     if (options.simulated_rack) {

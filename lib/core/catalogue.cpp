@@ -1,6 +1,7 @@
 #include "catalogue.h"
 
 #include "cp1252.h"
+#include "vx40.h"
 
 namespace vx40::core {
 
@@ -9,27 +10,43 @@ namespace {
 template <Cp1252Text text> constexpr const char *cp1252() { return text.c_str(); }
 
 constexpr CatalogueRow rows[kCatalogueRows] = {
-    {0x00, 0xFF, 0xFF, "Vide", "Aucun module"},
-    {0x01, 0x16, 0x24, "ML11-16-24", cp1252<"16 entrées digitales optoisolées">()},
-    {0x01, 0x08, 0x24, "ML11-8-24", cp1252<"8 entrées digitales optoisolées">()},
-    {0x02, 0x16, 0x24, "ML12-16-24",
+    {VX40_TYPE_EMPTY, VX40_CHANNELS_EMPTY, VX40_RANGE_EMPTY, "Vide", "Aucun module"},
+    {VX40_TYPE_ML11, VX40_CHANNELS_16, VX40_RANGE_24V, "ML11-16-24",
+     cp1252<"16 entrées digitales optoisolées">()},
+    {VX40_TYPE_ML11, VX40_CHANNELS_8, VX40_RANGE_24V, "ML11-8-24",
+     cp1252<"8 entrées digitales optoisolées">()},
+    {VX40_TYPE_ML12, VX40_CHANNELS_16, VX40_RANGE_24V, "ML12-16-24",
      cp1252<"16 sorties digitales optoisolées, transistors PNP">()},
-    {0x02, 0x08, 0x24, "ML12-8-24", cp1252<"8 sorties digitales optoisolées, transistors PNP">()},
-    {0x03, 0x00, 0x24, "ML13-24", cp1252<"8 entrées et 8 sorties digitales optoisolées">()},
-    {0x04, 0x00, 0x05, "ML14-5", cp1252<"16 entrées et 8 sorties digitales TTL">()},
-    {0x05, 0x08, 0x24, "ML15-8-24", "8 sorties digitales relais"},
-    {0x05, 0x16, 0x24, "ML15-16-24", "16 sorties digitales relais"},
-    {0x11, 0x00, 0x20, "MR21-20", cp1252<"8 entrées analogiques en tension +/-10V">()},
-    {0x12, 0x00, 0x10, "MR22-05", cp1252<"8 entrées analogiques en tension 0-5V">()},
-    {0x13, 0x00, 0x00, "MR23", cp1252<"8 entrées analogiques en courant 0-20mA">()},
-    {0x14, 0x00, 0x10, "MR24-10", "4 sorties analogiques en tension 0/10V"},
-    {0x15, 0x00, 0x20, "MR25-20", "4 sorties analogiques en tension +/-10V"},
-    {0x16, 0x00, 0x00, "MR26", "4 sorties analogiques en courant 4-20mA"},
-    {0x17, 0x00, 0x05, "MR27", "8 conditionneurs 4-20mA -> 0-5V"},
-    {0x21, 0x00, 0x00, "MQ31", cp1252<"1 voie de comptage incrémental 32 bit diff. ou TTL">()},
-    {0x22, 0x00, 0x00, "MQ32", cp1252<"1 voie de comptage incrémental 32 bit optoisolé">()},
-    {0x23, 0x00, 0x00, "MQ33", "1 voie de comptage absolu, interface SSI"},
-    {0x24, 0x00, 0x00, "MQ34", "1 voie de comptage d'impulsions 32 bit"},
+    {VX40_TYPE_ML12, VX40_CHANNELS_8, VX40_RANGE_24V, "ML12-8-24",
+     cp1252<"8 sorties digitales optoisolées, transistors PNP">()},
+    {VX40_TYPE_ML13, VX40_CHANNELS_NONE, VX40_RANGE_24V, "ML13-24",
+     cp1252<"8 entrées et 8 sorties digitales optoisolées">()},
+    {VX40_TYPE_ML14, VX40_CHANNELS_NONE, VX40_RANGE_ML14, "ML14-5",
+     cp1252<"16 entrées et 8 sorties digitales TTL">()},
+    {VX40_TYPE_ML15, VX40_CHANNELS_8, VX40_RANGE_24V, "ML15-8-24", "8 sorties digitales relais"},
+    {VX40_TYPE_ML15, VX40_CHANNELS_16, VX40_RANGE_24V, "ML15-16-24", "16 sorties digitales relais"},
+    {VX40_TYPE_MR21, VX40_CHANNELS_NONE, VX40_RANGE_MR21, "MR21-20",
+     cp1252<"8 entrées analogiques en tension +/-10V">()},
+    {VX40_TYPE_MR22, VX40_CHANNELS_NONE, VX40_RANGE_MR22, "MR22-05",
+     cp1252<"8 entrées analogiques en tension 0-5V">()},
+    {VX40_TYPE_MR23, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MR23",
+     cp1252<"8 entrées analogiques en courant 0-20mA">()},
+    {VX40_TYPE_MR24, VX40_CHANNELS_NONE, VX40_RANGE_MR24, "MR24-10",
+     "4 sorties analogiques en tension 0/10V"},
+    {VX40_TYPE_MR25, VX40_CHANNELS_NONE, VX40_RANGE_MR25, "MR25-20",
+     "4 sorties analogiques en tension +/-10V"},
+    {VX40_TYPE_MR26, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MR26",
+     "4 sorties analogiques en courant 4-20mA"},
+    {VX40_TYPE_MR27, VX40_CHANNELS_NONE, VX40_RANGE_MR27, "MR27",
+     "8 conditionneurs 4-20mA -> 0-5V"},
+    {VX40_TYPE_MQ31, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MQ31",
+     cp1252<"1 voie de comptage incrémental 32 bit diff. ou TTL">()},
+    {VX40_TYPE_MQ32, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MQ32",
+     cp1252<"1 voie de comptage incrémental 32 bit optoisolé">()},
+    {VX40_TYPE_MQ33, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MQ33",
+     "1 voie de comptage absolu, interface SSI"},
+    {VX40_TYPE_MQ34, VX40_CHANNELS_NONE, VX40_RANGE_NONE, "MQ34",
+     "1 voie de comptage d'impulsions 32 bit"},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 /* The table of the library's exports: ordinal, result, name and parameters.
 
-   It is the single source of the declarations in vx40.h, of the Windows
-   module-definition file (names at fixed ordinals) and of the Linux symbol
-   list. Ordinals 1 to 65 are the card's established interface, which programs
+   It is the single source of the names and ordinals: of the Windows
+   module-definition file (names at fixed ordinals), of the Linux symbol
+   list and of the ABI tests. vx40.h declares each export again with its
+   documentation, and declares every row of this table after them, so that
+   the compiler refuses a prototype that differs from its row. Ordinals 1 to 65 are the card's established interface, which programs
    bind by ordinal; the numbers from 66 on are this library's additions.
 
    Every export returns 1 on success and 0 on failure, leaving a code in the
@@ -214,7 +216,9 @@
     X(69, const char *, VX40_ErrorName, (uint32_t Code))                                  \
     /* The one-line message of a library error code, NULL for any other code; sets no  */ \
     /* error. */                                                                          \
-    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))                              \
+    X(70, const char *, VX40_ErrorMessage, (uint32_t Code))                               \
+    /* The library's version: major * 0x10000 + minor * 0x100 + patch; sets no error. */  \
+    X(71, uint32_t, VX40_GetVersion, (void))                                              \
     /* Where an open card sits, NUL-terminated in Text: "usb:BUS-PORT.PORT..." on     */  \
     /* Linux, the driver device's name on Windows, "sim:N" on the simulated rack; the  */ \
     /* invalid-argument code for no Text, the overflow code when Size is too small    */  \

@@ -8,6 +8,7 @@
 #include "card_table.h"
 #include "failure.h"
 #include "slot_check.h"
+#include "vx40.h"
 
 namespace vx40::modules {
 
@@ -18,23 +19,23 @@ struct ModuleModel {
 };
 
 namespace model {
-inline constexpr ModuleModel ML11{0x01, std::nullopt};
-inline constexpr ModuleModel ML11_16{0x01, 0x16};
-inline constexpr ModuleModel ML11_8{0x01, 0x08};
-inline constexpr ModuleModel ML12_16{0x02, 0x16};
-inline constexpr ModuleModel ML12_8{0x02, 0x08};
-inline constexpr ModuleModel ML13{0x03, std::nullopt};
-inline constexpr ModuleModel ML14{0x04, std::nullopt};
-inline constexpr ModuleModel ML15_8{0x05, 0x08};
-inline constexpr ModuleModel ML15_16{0x05, 0x16};
-inline constexpr ModuleModel MR21{0x11, std::nullopt};
-inline constexpr ModuleModel MR22{0x12, std::nullopt};
-inline constexpr ModuleModel MR23{0x13, std::nullopt};
-inline constexpr ModuleModel MR24{0x14, std::nullopt};
-inline constexpr ModuleModel MR25{0x15, std::nullopt};
-inline constexpr ModuleModel MR26{0x16, std::nullopt};
-inline constexpr ModuleModel MR27{0x17, std::nullopt};
-inline constexpr ModuleModel MQ31{0x21, std::nullopt};
+inline constexpr ModuleModel ML11{VX40_TYPE_ML11, std::nullopt};
+inline constexpr ModuleModel ML11_16{VX40_TYPE_ML11, VX40_CHANNELS_16};
+inline constexpr ModuleModel ML11_8{VX40_TYPE_ML11, VX40_CHANNELS_8};
+inline constexpr ModuleModel ML12_16{VX40_TYPE_ML12, VX40_CHANNELS_16};
+inline constexpr ModuleModel ML12_8{VX40_TYPE_ML12, VX40_CHANNELS_8};
+inline constexpr ModuleModel ML13{VX40_TYPE_ML13, std::nullopt};
+inline constexpr ModuleModel ML14{VX40_TYPE_ML14, std::nullopt};
+inline constexpr ModuleModel ML15_8{VX40_TYPE_ML15, VX40_CHANNELS_8};
+inline constexpr ModuleModel ML15_16{VX40_TYPE_ML15, VX40_CHANNELS_16};
+inline constexpr ModuleModel MR21{VX40_TYPE_MR21, std::nullopt};
+inline constexpr ModuleModel MR22{VX40_TYPE_MR22, std::nullopt};
+inline constexpr ModuleModel MR23{VX40_TYPE_MR23, std::nullopt};
+inline constexpr ModuleModel MR24{VX40_TYPE_MR24, std::nullopt};
+inline constexpr ModuleModel MR25{VX40_TYPE_MR25, std::nullopt};
+inline constexpr ModuleModel MR26{VX40_TYPE_MR26, std::nullopt};
+inline constexpr ModuleModel MR27{VX40_TYPE_MR27, std::nullopt};
+inline constexpr ModuleModel MQ31{VX40_TYPE_MQ31, std::nullopt};
 } // namespace model
 
 // The slot holds that model. On failure the last error holds

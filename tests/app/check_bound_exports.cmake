@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # vx40-config binds only its 21 exports of the library, VX40_LastOpenFailure
-# for the reason of a refused card, and the simulator's installer: the VX40_
-# symbols it leaves undefined must be among them.
+# for the reason of a refused card, VX40_GetVersion for --version, and the
+# simulator's installer: the VX40_ symbols it leaves undefined must be among them.
 set(allowed
   VX40_OpenDevices VX40_CloseDevice VX40_CloseAll VX40_GetInfosModule
   VX40_ML11_16Entrees VX40_ML11_8Entrees VX40_ML12_16Sorties VX40_ML12_8Sorties
@@ -9,7 +9,7 @@ set(allowed
   VX40_ML15_8Sorties VX40_ML15_16Sorties
   VX40_MR21_Entrees VX40_MR22_Entrees VX40_MR23_Entrees VX40_MR24_Sorties
   VX40_MR25_Sorties VX40_MR26_Sorties VX40_MR27_Entrees
-  VX40_LastOpenFailure
+  VX40_LastOpenFailure VX40_GetVersion
   VX40_Sim_Install VX40_Sim_CheckRack VX40_Sim_ModelName)
 execute_process(COMMAND ${NM} -D --undefined-only ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -1,5 +1,7 @@
 #include "help.h"
 
+#include "vx40_support/version_report.h"
+
 #ifndef VX40_VERSION
 #define VX40_VERSION "unknown"
 #endif
@@ -157,6 +159,6 @@ std::string help_text(std::string_view verb)
     return std::string(kToolHelp);
 }
 
-std::string version_text() { return std::string("vx40 ") + VX40_VERSION + "\n"; }
+std::string version_text() { return vx40::support::version_report("vx40", VX40_VERSION); }
 
 } // namespace vx40::tool
