@@ -27,9 +27,10 @@ void QtPlatformServices::message_box(QWidget *owner, const QString &text, Messag
 std::optional<QString> QtPlatformServices::open_file(QWidget *owner, const OpenFileRequest &request)
 {
     QFileDialog dialog(owner, request.title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((request.flags & kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & kOverwritePrompt) == 0);
     dialog.setNameFilter(qt_file_filter(request.filter));
     dialog.setDefaultSuffix(qt_default_suffix(request.default_extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

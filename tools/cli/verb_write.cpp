@@ -7,6 +7,7 @@
 #include "module_io.h"
 #include "numbers.h"
 #include "operands.h"
+#include "session.h"
 #include "text.h"
 #include "verbs.h"
 
