@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -126,11 +127,10 @@ void RecorderWindow::build()
     counter_ = new TraceChart(TraceFamily::Counter, nullptr);
     counter_->setObjectName(QStringLiteral("counter_chart"));
 
+    // The charts scroll when their traces need more room than the window has.
     auto *charts = new QWidget;
     auto *charts_layout = new QVBoxLayout(charts);
     charts_layout->setContentsMargins(0, 0, 0, 0);
-    charts_layout->addLayout(controls);
-    charts_layout->addWidget(state_);
     for (TraceChart *chart : {analog_, digital_, counter_}) {
         charts_layout->addWidget(chart, 1);
         chart->hide();
@@ -139,17 +139,28 @@ void RecorderWindow::build()
                 cursor_->setText(chart->reading_at(*recording_, time_ms));
         };
     }
-    charts_layout->addStretch(0);
-    charts_layout->addWidget(cursor_);
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("charts"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(charts);
+
+    auto *view = new QWidget;
+    auto *view_layout = new QVBoxLayout(view);
+    view_layout->setContentsMargins(0, 0, 0, 0);
+    view_layout->addLayout(controls);
+    view_layout->addWidget(state_);
+    view_layout->addWidget(scroller, 1);
+    view_layout->addWidget(cursor_);
 
     auto *splitter = new QSplitter;
     splitter->addWidget(choice);
-    splitter->addWidget(charts);
+    splitter->addWidget(view);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 740});
+    splitter->setSizes({330, 770});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
-    resize(1000, 680);
+    resize(1100, 760);
 
     connect(card_choice_, &QComboBox::activated, this, [this](int index) {
         card_ = static_cast<uint8_t>(index + 1);
@@ -215,6 +226,7 @@ void RecorderWindow::fill_slot_list()
     bool first = true;
     for (const SlotChoice &choice : slot_choices(info_, card_)) {
         auto *item = new QListWidgetItem(choice_label(choice), slot_list_);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, choice.module.slot);
         if (choice.family) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -286,6 +298,12 @@ void RecorderWindow::tick()
     show_state();
 }
 
+void RecorderWindow::redraw_now()
+{
+    view_stale_ = true;
+    refresh_view();
+}
+
 void RecorderWindow::refresh_view()
 {
     if (!recording_ || pause_->isChecked() || !view_stale_)
@@ -293,7 +311,7 @@ void RecorderWindow::refresh_view()
     view_stale_ = false;
     view_end_ms_ = epoch_ms(clock());
     for (TraceChart *chart : {analog_, digital_, counter_})
-        if (chart->isVisible())
+        if (!chart->isHidden())
             chart->refresh(*recording_, view_end_ms_, window_ms());
 }
 

@@ -45,6 +45,11 @@ public:
     // The chart of a family (hidden when it has no trace).
     TraceChart *chart(TraceFamily family) const;
 
+    // One reading now, and the charts redrawn, for a caller that drives the
+    // window itself (a test, a screenshot) instead of its timers.
+    void read_once() { tick(); }
+    void redraw_now();
+
     // The clock of the readings (tests set their own).
     std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 

@@ -18,6 +18,13 @@ namespace {
 // Digital lines: each one a band of this height, its 1 level 1 above its 0.
 constexpr double kLineBand = 1.5;
 
+// Eight colours apart, one per channel or line; the modules differ by the
+// line's dashes.
+const QColor kTraceColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+                                QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
+const Qt::PenStyle kModuleDashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+
 QList<QPointF> chart_points(const std::vector<TracePoint> &points, double offset)
 {
     QList<QPointF> shown;
@@ -49,8 +56,7 @@ TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, false);
     setMouseTracking(true);
     chart()->setMargins(QMargins(4, 4, 4, 4));
-    chart()->legend()->setAlignment(family == TraceFamily::Digital ? Qt::AlignRight : Qt::AlignBottom);
-    setMinimumHeight(160);
+    chart()->legend()->setAlignment(Qt::AlignRight);
 }
 
 void TraceChart::clear_traces()
@@ -84,13 +90,28 @@ bool TraceChart::show_traces(const Recording &recording)
     if (traces_.empty())
         return false;
 
+    std::size_t previous_module = all[traces_.front()].module;
+    int module_number = 0, within_module = 0;
     for (std::size_t i : traces_) {
+        if (all[i].module != previous_module) {
+            previous_module = all[i].module;
+            ++module_number;
+            within_module = 0;
+        }
         auto *series = new QLineSeries(chart());
         series->setName(all[i].name);
+        QPen pen(kTraceColours[within_module++ % std::size(kTraceColours)]);
+        pen.setWidth(2);
+        pen.setStyle(kModuleDashes[module_number % std::size(kModuleDashes)]);
+        series->setPen(pen);
         chart()->addSeries(series);
     }
     make_axes(recording);
     connect_legend();
+    // Room for every legend entry and, for lines, every line's name.
+    const int rows = static_cast<int>(traces_.size());
+    const int row_height = fontMetrics().height() + 10;
+    setMinimumHeight(std::max(220, 90 + rows * row_height));
     return true;
 }
 
@@ -206,6 +227,7 @@ void TraceChart::refresh(const Recording &recording, double now_ms, double windo
             low = 0, high = 1;
         const double margin = std::max((high - low) * 0.05, 1.0);
         auto_ranged_[a]->setRange(low - margin, high + margin);
+        auto_ranged_[a]->applyNiceNumbers();
     }
     time_axis_->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms - window_ms)),
                          QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms)));

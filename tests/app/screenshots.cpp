@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QMessageBox>
 #include <QSlider>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -20,6 +22,7 @@
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
 #include "main_dialog.h"
+#include "recorder_window.h"
 #include "strings.h"
 #include "test_dispatch.h"
 
@@ -147,6 +150,25 @@ int main(int argc, char **argv)
                                           });
     module_window<CounterTestDialog>(camera, test, window, analog, 2, 8, QStringLiteral("counter_mq31"),
                                      [](CounterTestDialog &dialog) { click(dialog, kReadButton); });
+
+    // The recorder on a card of each family, after 8 s of readings.
+    {
+        SimulatedRack mixed("ML11-16-24,MR21-20,MQ31,MR23,ML13-24");
+        VX40_OpenDevices(&count);
+        RecorderWindow recorder(test.services, count, 1, true);
+        auto *list = recorder.findChild<QListWidget *>(QStringLiteral("slot_list"));
+        for (int row : {1, 2, 3})
+            list->item(row)->setCheckState(Qt::Checked);
+        const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1'767'268'800));
+        for (int step = 0; step <= 80; ++step) {
+            mixed.simulator->set_time(step * 0.1);
+            recorder.clock = [start, step] { return start + std::chrono::milliseconds(100 * step); };
+            recorder.read_once();
+        }
+        recorder.resize(1100, 1320);
+        recorder.redraw_now();
+        camera.take(recorder, QStringLiteral("recorder"));
+    }
 
     message(camera, kDriverOpenFailed, QMessageBox::NoIcon, QStringLiteral("message_driver"));
     message(camera, kUrlFailed, QMessageBox::Warning, QStringLiteral("message_url"));
