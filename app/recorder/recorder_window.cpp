@@ -46,6 +46,8 @@ RecorderWindow::RecorderWindow(PlatformServices &services, uint8_t card_count, u
     setWindowTitle(recorder_title(simulated));
     build();
 
+    read_timer_.setParent(this); // found by name, as the window's other parts
+    view_timer_.setParent(this);
     read_timer_.setObjectName(QStringLiteral("read_timer"));
     read_timer_.setTimerType(Qt::PreciseTimer);
     connect(&read_timer_, &QTimer::timeout, this, [this] { tick(); });
@@ -360,7 +362,8 @@ void RecorderWindow::show_state()
     else if (!recording_)
         text = QStringLiteral("Cochez les emplacements à suivre.");
     else if (last_outcome_ == Recording::Outcome::NoAnswer)
-        text = QStringLiteral("Carte %1 : pas de réponse (débranchée ou fermée ?). Nouvel essai chaque seconde.")
+        text = QStringLiteral("Carte %1 : pas de réponse (débranchée ou fermée ?). Nouvel essai chaque seconde ; "
+                              "une carte rebranchée se rouvre en la choisissant dans la fenêtre principale.")
                    .arg(card_);
     else
         text = QStringLiteral("Lecture de la carte %1 toutes les %2 ms.").arg(card_).arg(read_period_->value());

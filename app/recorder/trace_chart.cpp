@@ -54,7 +54,7 @@ QString shown_trace_value(const TraceInfo &trace, double value)
 TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent), family_(family)
 {
     setRenderHint(QPainter::Antialiasing, false);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     chart()->legend()->setAlignment(Qt::AlignRight);
 }
@@ -237,7 +237,8 @@ double TraceChart::trace_value(std::size_t series, double chart_y) const { retur
 
 QString TraceChart::reading_at(const Recording &recording, double time_ms) const
 {
-    QString text = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(time_ms)))
+    // Whole milliseconds, cut as the CSV's time stamps are.
+    QString text = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time_ms)))
                        .toString(QStringLiteral("HH:mm:ss.zzz"));
     const QList<QAbstractSeries *> series = chart()->series();
     for (qsizetype s = 0; s < series.size(); ++s) {
