@@ -17,8 +17,10 @@
 #include "cli/readings.h"
 #include "command_line.h"
 #include "config_support.h"
+#include "digital_test_dialog.h"
 #include "main_dialog.h"
 #include "recorder_window.h"
+#include "test_dispatch.h"
 #include "trace_chart.h"
 
 using namespace vx40::config;
@@ -269,6 +271,35 @@ private Q_SLOTS:
         QTest::mouseMove(chart->viewport(), chart->mapFromScene(chart->chart()->mapToScene(inside)));
         auto *readout = recorder.window.findChild<QLabel *>(QStringLiteral("cursor_readout"));
         QTRY_VERIFY(readout->text().contains(QStringLiteral("B E1 =")));
+    }
+
+    void reading_goes_on_beside_a_modal_test_window_of_the_same_card()
+    {
+        TestEnvironment test;
+        SimulatedRack rack(kRack);
+        open_the_cards();
+        ModuleInfo info{};
+        QVERIFY(VX40_GetInfosModule(1, 0, &info) != 0);
+        OpenRecorder recorder(test, {1, 2});
+        DigitalTestDialog dialog(test.environment, nullptr);
+        dialog.module = module_under_test(1, 1, info);
+        bool went_on = false;
+        ModalScript script([&](QWidget &) {
+            // Both read the card on this one thread, turn about: the test
+            // window polls its inputs on its timer meanwhile.
+            int polls = 0;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] { polls += test.timers.fire(dialog, 1) ? 1 : 0; });
+            poll.start(10);
+            const std::size_t reads = recorder.window.recording()->reads();
+            QTRY_VERIFY(recorder.window.recording()->reads() >= reads + 5 && polls >= 5);
+            went_on = true;
+        });
+        dialog.run_modal();
+        QVERIFY(script.ran());
+        QVERIFY(went_on);
+        QCOMPARE(recorder.window.recording()->csv().rows(), std::size_t{0});
+        QVERIFY(state_of(recorder.window).startsWith(QStringLiteral("Lecture de la carte 1")));
     }
 
     void only_modules_with_inputs_can_be_chosen()
