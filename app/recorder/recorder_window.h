@@ -31,7 +31,7 @@ QString recorder_title(bool simulated);
 
 inline constexpr int kDefaultReadPeriodMs = 100;
 inline constexpr int kRetryPeriodMs = 1000;
-inline constexpr int kViewRefreshMs = 100;
+inline constexpr int kViewRefreshMs = 200;
 
 class RecorderWindow final : public QWidget {
 public:

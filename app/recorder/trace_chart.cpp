@@ -54,8 +54,12 @@ QString shown_trace_value(const TraceInfo &trace, double value)
 TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent), family_(family)
 {
     setRenderHint(QPainter::Antialiasing, false);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     viewport()->setMouseTracking(true);
     chart()->setMargins(QMargins(4, 4, 4, 4));
+    // A plain background: the shadow would be blurred again at every redraw.
+    chart()->setDropShadowEnabled(false);
+    chart()->setBackgroundRoundness(0);
     chart()->legend()->setAlignment(Qt::AlignRight);
 }
 
@@ -66,6 +70,7 @@ void TraceChart::clear_traces()
         chart()->removeAxis(axis);
     qDeleteAll(findChildren<QAbstractAxis *>());
     time_axis_ = nullptr;
+    axis_end_ms_ = 0;
     traces_.clear();
     offsets_.clear();
     auto_ranged_.clear();
@@ -77,6 +82,8 @@ QValueAxis *TraceChart::value_axis(const QString &title, Qt::Alignment side)
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%g"));
     chart()->addAxis(axis, side);
+    // One grid, the left axis's: a second one would cross it.
+    axis->setGridLineVisible(side == Qt::AlignLeft);
     return axis;
 }
 
@@ -101,7 +108,8 @@ bool TraceChart::show_traces(const Recording &recording)
         auto *series = new QLineSeries(chart());
         series->setName(all[i].name);
         QPen pen(kTraceColours[within_module++ % std::size(kTraceColours)]);
-        pen.setWidth(2);
+        pen.setWidth(1); // thin lines draw many times faster than wide ones
+        pen.setCosmetic(true);
         pen.setStyle(kModuleDashes[module_number % std::size(kModuleDashes)]);
         series->setPen(pen);
         chart()->addSeries(series);
@@ -229,8 +237,16 @@ void TraceChart::refresh(const Recording &recording, double now_ms, double windo
         auto_ranged_[a]->setRange(low - margin, high + margin);
         auto_ranged_[a]->applyNiceNumbers();
     }
-    time_axis_->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms - window_ms)),
-                         QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now_ms)));
+    // The time axis moves on by a tenth of the window when the traces reach
+    // its end: its labels stand still between, and a chart whose axes stay
+    // put costs a fraction to redraw.
+    const double step = window_ms / 10;
+    if (now_ms > axis_end_ms_ || now_ms < axis_end_ms_ - step || window_ms != axis_window_ms_) {
+        axis_end_ms_ = now_ms + step;
+        axis_window_ms_ = window_ms;
+        time_axis_->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(axis_end_ms_ - window_ms)),
+                             QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(axis_end_ms_)));
+    }
 }
 
 double TraceChart::trace_value(std::size_t series, double chart_y) const { return chart_y - offsets_.at(series); }

@@ -23,7 +23,8 @@ public:
 
     // The traces of `recording` of this family; false when it has none.
     bool show_traces(const Recording &recording);
-    // Redraws the window of time that ends at `now_ms`.
+    // Redraws the traces; the time axis shows the window up to `now_ms`
+    // and a little beyond.
     void refresh(const Recording &recording, double now_ms, double window_ms);
 
     // Each series' trace in the recording, in the order of chart()->series().
@@ -49,6 +50,8 @@ private:
     std::vector<std::size_t> traces_;
     std::vector<double> offsets_; // stacking of digital lines
     std::vector<QValueAxis *> auto_ranged_; // counters: fitted to their points
+    double axis_end_ms_ = 0;
+    double axis_window_ms_ = 0;
 };
 
 // A trace's value as the cursor shows it: "1.234 V", "1", "1520", "10.0 /s".
