@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "cpu_time.h"
 #include "qt_platform_services.h"
 #include "recorder_window.h"
 #include "vx40.h"
@@ -27,14 +27,6 @@
 using namespace vx40::config;
 
 namespace {
-
-double cpu_seconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Resident memory in MiB.
 double resident_mib()

@@ -17,6 +17,7 @@
 #include "cli/readings.h"
 #include "command_line.h"
 #include "config_support.h"
+#include "csv_file_support.h"
 #include "digital_test_dialog.h"
 #include "main_dialog.h"
 #include "recorder_window.h"
@@ -77,15 +78,12 @@ std::optional<double> last_y(const QLineSeries *series)
     return series->at(series->count() - 1).y();
 }
 
-QStringList file_lines(const QString &path)
+// The file dialog's next answer: a new file in `folder`.
+QString answer_with_a_file(TestEnvironment &test, const QTemporaryDir &folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
+    const QString path = folder.filePath(QStringLiteral("mesures.csv"));
+    test.services.file_answers.push_back(path);
+    return path;
 }
 
 // A window on card 1 of the rack, recording into `path` once asked.
@@ -137,8 +135,7 @@ private Q_SLOTS:
         SimulatedRack rack(kRack);
         open_the_cards();
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("mesures.csv"));
-        test.services.file_answers.push_back(path);
+        const QString path = answer_with_a_file(test, folder);
         OpenRecorder recorder(test, {2, 3});
         QVERIFY(!recorder.window.findChild<QAbstractButton *>(QStringLiteral("stop_button"))->isEnabled());
         click(recorder.window, "record_button");
@@ -191,8 +188,7 @@ private Q_SLOTS:
         SimulatedRack rack(kRack);
         open_the_cards();
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("mesures.csv"));
-        test.services.file_answers.push_back(path);
+        const QString path = answer_with_a_file(test, folder);
         OpenRecorder recorder(test, {1, 2});
         click(recorder.window, "record_button");
         QTRY_VERIFY(recorder.window.recording()->csv().rows() >= 3);
@@ -227,7 +223,7 @@ private Q_SLOTS:
         SimulatedRack rack(kRack);
         open_the_cards();
         QTemporaryDir folder;
-        test.services.file_answers.push_back(folder.filePath(QStringLiteral("mesures.csv")));
+        answer_with_a_file(test, folder);
         OpenRecorder recorder(test, {2});
         click(recorder.window, "record_button");
         const QLineSeries *first = series_of(recorder.window, TraceFamily::Analog).front();

@@ -14,6 +14,7 @@
 #include "cli/slot_module.h"
 #include "cli/timestamp.h"
 #include "config_support.h"
+#include "csv_file_support.h"
 #include "csv_recording.h"
 #include "recording.h"
 #include "trace_buffer.h"
@@ -39,17 +40,6 @@ std::vector<vx40::tool::SlotModule> modules_of_card_1(std::initializer_list<uint
     for (uint8_t slot : wanted)
         modules.push_back(vx40::tool::slot_module(info, 1, slot));
     return modules;
-}
-
-QStringList file_lines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.pop_back();
-    return lines;
 }
 
 } // namespace
