@@ -66,9 +66,11 @@ TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent)
 void TraceChart::clear_traces()
 {
     chart()->removeAllSeries();
-    for (QAbstractAxis *axis : chart()->axes())
+    // A removed axis is handed back to its owner, this.
+    for (QAbstractAxis *axis : chart()->axes()) {
         chart()->removeAxis(axis);
-    qDeleteAll(findChildren<QAbstractAxis *>());
+        delete axis;
+    }
     time_axis_ = nullptr;
     axis_end_ms_ = 0;
     traces_.clear();
