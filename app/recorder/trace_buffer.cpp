@@ -69,9 +69,12 @@ std::vector<TracePoint> stepped(const std::vector<TracePoint> &points)
     std::vector<TracePoint> steps;
     steps.reserve(points.size() * 2);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0 && points[i].value != points[i - 1].value)
+        const bool changed = i > 0 && points[i].value != points[i - 1].value;
+        if (changed)
             steps.push_back({points[i].time_ms, points[i - 1].value});
-        steps.push_back(points[i]);
+        const bool inside_run = i > 0 && !changed && i + 1 < points.size() && points[i + 1].value == points[i].value;
+        if (!inside_run)
+            steps.push_back(points[i]);
     }
     return steps;
 }

@@ -53,7 +53,8 @@ private:
 };
 
 // The points of a trace that holds its value until the next sample (a
-// digital line): each change becomes a vertical step.
+// digital line): each change becomes a vertical step. The points inside a
+// run of equal values are left out; the run's first and last stay.
 std::vector<TracePoint> stepped(const std::vector<TracePoint> &points);
 
 // The last point at or before `time_ms`, as the cursor reads a trace.

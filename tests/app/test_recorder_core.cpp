@@ -157,6 +157,11 @@ private Q_SLOTS:
         const std::vector<TracePoint> points = {{0, 0}, {100, 0}, {200, 1}, {300, 0}};
         const std::vector<TracePoint> steps = {{0, 0}, {100, 0}, {200, 0}, {200, 1}, {300, 1}, {300, 0}};
         QCOMPARE(stepped(points), steps);
+        // A long run keeps its ends only.
+        const std::vector<TracePoint> run = {{0, 1}, {100, 1}, {200, 1}, {300, 1}, {400, 0}, {500, 0}, {600, 0}};
+        const std::vector<TracePoint> run_steps = {{0, 1}, {300, 1}, {400, 1}, {400, 0}, {600, 0}};
+        QCOMPARE(stepped(run), run_steps);
+        QCOMPARE(stepped({{5, 1}}), (std::vector<TracePoint>{{5, 1}}));
         QVERIFY(!point_at(points, -1));
         QCOMPARE(point_at(points, 250)->value, 1.0);
         QCOMPARE(point_at(points, 200)->value, 1.0);
