@@ -358,6 +358,27 @@ private Q_SLOTS:
         QVERIFY(!main.has_ended());
     }
 
+    void the_file_is_whole_when_the_program_ends()
+    {
+        TestEnvironment test;
+        SimulatedRack rack(kRack);
+        QTemporaryDir folder;
+        const QString path = answer_with_a_file(test, folder);
+        ModuleInfo info{};
+        auto main = std::make_unique<MainDialog>(test.environment, info);
+        main->open_modeless();
+        main->open_recorder();
+        auto *recorder = static_cast<RecorderWindow *>(main->recorder());
+        click(*recorder, "record_button");
+        QTRY_VERIFY(recorder->recording()->csv().rows() >= 3);
+        main->send_command(IDOK); // "&Quitter": the cards are closed, the program ends
+        const std::size_t rows = recorder->recording()->csv().rows();
+        main.reset();
+        const QStringList lines = file_lines(path);
+        QCOMPARE(lines.size(), static_cast<qsizetype>(1 + rows));
+        QCOMPARE(lines.back().count(QLatin1Char(',')), lines.front().count(QLatin1Char(',')));
+    }
+
     void titles_say_when_the_cards_are_simulated()
     {
         QCOMPARE(recorder_title(false), QStringLiteral("Enregistreur"));
