@@ -242,9 +242,11 @@ void TraceChart::refresh(const Recording &recording, double now_ms, double windo
     // The time axis moves on by a tenth of the window when the traces reach
     // its end: its labels stand still between, and a chart whose axes stay
     // put costs a fraction to redraw.
-    const double step = window_ms / 10;
-    if (now_ms > axis_end_ms_ || now_ms < axis_end_ms_ - step || window_ms != axis_window_ms_) {
-        axis_end_ms_ = now_ms + step;
+    // Its end falls on one of its ticks (a fifth of the window), so that
+    // the labels read as round times.
+    const double step = window_ms / 10, tick = window_ms / 5;
+    if (now_ms > axis_end_ms_ || now_ms < axis_end_ms_ - window_ms || window_ms != axis_window_ms_) {
+        axis_end_ms_ = std::ceil((now_ms + step) / tick) * tick;
         axis_window_ms_ = window_ms;
         time_axis_->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(axis_end_ms_ - window_ms)),
                              QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(axis_end_ms_)));
