@@ -177,6 +177,8 @@ void RecorderWindow::build()
     connect(time_window_, &QComboBox::currentIndexChanged, this, [this] {
         if (recording_)
             recording_->set_window(window_ms());
+        // A long window moves by a pixel in a second or so: it is redrawn less often.
+        view_timer_.setInterval(std::max(kViewRefreshMs, static_cast<int>(window_ms() / 1000)));
         view_stale_ = true;
     });
     connect(pause_, &QPushButton::toggled, this, [this](bool paused) {

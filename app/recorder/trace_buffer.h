@@ -19,7 +19,7 @@ struct TracePoint {
 
 class TraceBuffer {
 public:
-    static constexpr int kDefaultBuckets = 800;
+    static constexpr int kDefaultBuckets = 500; // about a chart's width in pixels
 
     explicit TraceBuffer(double window_ms = 10'000, int buckets = kDefaultBuckets);
 
