@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChart>
@@ -127,6 +128,15 @@ private Q_SLOTS:
         }
         QCOMPARE(analog[0]->name(), QStringLiteral("B E1"));
         QVERIFY(state_of(recorder.window).startsWith(QStringLiteral("Lecture de la carte 1 toutes les 100 ms.")));
+        // Another period takes effect at once; the spin box keeps to 10 ms .. 1 s.
+        auto *period = recorder.window.findChild<QSpinBox *>(QStringLiteral("read_period"));
+        period->setValue(20);
+        QCOMPARE(recorder.window.findChild<QTimer *>(QStringLiteral("read_timer"))->interval(), 20);
+        QVERIFY(state_of(recorder.window).startsWith(QStringLiteral("Lecture de la carte 1 toutes les 20 ms.")));
+        period->setValue(5);
+        QCOMPARE(period->value(), 10);
+        period->setValue(5000);
+        QCOMPARE(period->value(), 1000);
     }
 
     void a_recording_has_the_rows_and_columns_of_vx40_watch()
