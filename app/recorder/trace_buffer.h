@@ -19,7 +19,7 @@ struct TracePoint {
 
 class TraceBuffer {
 public:
-    static constexpr int kDefaultBuckets = 500; // about a chart's width in pixels
+    static constexpr int kDefaultBuckets = 300; // each up to 4 points: enough for a chart's width
 
     explicit TraceBuffer(double window_ms = 10'000, int buckets = kDefaultBuckets);
 
