@@ -313,10 +313,10 @@ void RecorderWindow::refresh_view()
     if (!recording_ || pause_->isChecked() || !view_stale_)
         return;
     view_stale_ = false;
-    view_end_ms_ = epoch_ms(clock());
+    const double now_ms = epoch_ms(clock());
     for (TraceChart *chart : {analog_, digital_, counter_})
         if (!chart->isHidden())
-            chart->refresh(*recording_, view_end_ms_, window_ms());
+            chart->refresh(*recording_, now_ms, window_ms());
 }
 
 void RecorderWindow::start_csv()

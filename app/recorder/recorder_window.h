@@ -4,7 +4,6 @@
 // once a second while the card does not answer.
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -96,7 +95,6 @@ private:
     bool view_stale_ = false;
     bool file_failed_ = false;
     QString failed_path_;
-    double view_end_ms_ = 0;
 };
 
 } // namespace vx40::config
