@@ -4,12 +4,11 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "cpu_time.h"
 #include "digital_test_dialog.h"
 #include "qt_platform_services.h"
 #include "test_dispatch.h"
@@ -17,18 +16,6 @@
 #include "vx40_sim.h"
 
 using namespace vx40::config;
-
-namespace {
-
-double cpu_seconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,8 @@ namespace vx40::config {
 
 // String resource 101: the About entry of the main window's system menu.
 inline constexpr const char *kAboutMenuEntry = "&A propos de Config...";
+// The entry after it that opens the recorder.
+inline constexpr const char *kRecorderMenuEntry = "&Enregistreur...";
 
 // The card list's item format, for n = 1 .. count.
 inline constexpr const char *kCardItemFormat = "VX40 - %ld";

@@ -1,4 +1,4 @@
-// The program's options: --simulate[=RACK], --help, --version.
+// The program's options: --simulate[=RACK], --recorder, --help, --version.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@ namespace vx40::config {
 struct CommandLine {
     bool help = false;
     bool version = false;
+    bool recorder = false; // opens the recorder beside the main window
     std::optional<std::string> simulated_rack; // "" = the demo rack
     std::vector<std::string> unrecognised;     // Qt's own options are left here too
 };

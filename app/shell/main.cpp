@@ -1,6 +1,7 @@
 // vx40-config: the test program of the VX40 cards. Its only window is the
 // modal main window; the program ends when it closes.
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -73,6 +74,10 @@ int main(int argc, char **argv)
     Environment environment{services, timers, options.simulated_rack.has_value()};
     ModuleInfo last_module_info{};
     MainDialog window(environment, last_module_info);
+    window.mark_simulated(options.simulated_rack.has_value());
+    if (options.recorder)
+        // Once the main window has detected the cards and runs.
+        QTimer::singleShot(0, &window, [&window] { window.open_recorder(); });
     window.run_modal();
     // Cards still open are closed when the library unloads.
     return 0;

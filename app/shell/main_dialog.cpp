@@ -6,6 +6,7 @@
 #include "download_eep_dialog.h"
 #include "downloading_dialog.h"
 #include "open_failure_text.h"
+#include "recorder_window.h"
 #include "strings.h"
 #include "templates.h"
 #include "test_dispatch.h"
@@ -42,6 +43,9 @@ void MainDialog::on_init()
     Dialog::on_init();
     const QString about = QString::fromUtf8(kAboutMenuEntry);
     if (system_menu() != nullptr && !about.isEmpty()) {
+        // The recorder's entry goes before the About entry, which stays last.
+        append_system_menu_separator();
+        append_system_menu_item(IDM_RECORDER, QString::fromUtf8(kRecorderMenuEntry));
         append_system_menu_separator();
         append_system_menu_item(IDM_ABOUTBOX, about);
     }
@@ -120,9 +124,22 @@ void MainDialog::system_command(int command)
     if ((command & 0xFFF0) == IDM_ABOUTBOX) {
         AboutDialog about(environment(), this);
         about.run_modal();
+    } else if ((command & 0xFFF0) == IDM_RECORDER) {
+        open_recorder();
     } else {
         default_system_command(command);
     }
+}
+
+void MainDialog::open_recorder()
+{
+    if (recorder_ == nullptr) {
+        recorder_ = new RecorderWindow(environment().services, card_count_, current_card_, simulated_, this);
+        recorder_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    recorder_->show();
+    recorder_->raise();
+    recorder_->activateWindow();
 }
 
 void MainDialog::test_slot(uint8_t slot)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -14,8 +15,9 @@
 
 namespace vx40::config {
 
-// The system menu's About entry.
+// The system menu's About entry, and its recorder entry.
 inline constexpr int IDM_ABOUTBOX = 0x10;
+inline constexpr int IDM_RECORDER = 0x30;
 
 // Control ids of the slot rows, slots A..H.
 inline constexpr std::array<int, 8> kNameBoxes = {1013, 1012, 1014, 1015, 1016, 1017, 1018, 1019};
@@ -35,6 +37,12 @@ public:
     uint8_t card_count() const { return card_count_; }
     uint8_t current_card() const { return current_card_; }
     uint8_t selected_slot() const { return selected_slot_; }
+
+    // Titles of the windows opened from here end with " (simulation)".
+    void mark_simulated(bool simulated) { simulated_ = simulated; }
+    // Opens the recorder beside this window, or brings it forward when it is open.
+    void open_recorder();
+    QWidget *recorder() const { return recorder_; }
 
 protected:
     void on_init() override;
@@ -60,6 +68,8 @@ private:
     bool hex_download_requested_ = false;
     bool iic_download_requested_ = false;
     QIcon app_icon_;
+    bool simulated_ = false;
+    QPointer<QWidget> recorder_;
 };
 
 } // namespace vx40::config

@@ -19,10 +19,12 @@ struct OpenFileRequest {
     QString filter;            // the framework's form, "Description|pattern|"
     QString default_extension; // "*.hex"
     uint32_t flags = 0;        // OFN_ bits, e.g. 0x1000 = the file must exist
+    bool save = false;         // a file to write (the Save As form), not one to open
 };
 
 inline constexpr uint32_t kFileMustExist = 0x1000;
 inline constexpr uint32_t kHideReadOnly = 0x0004;
+inline constexpr uint32_t kOverwritePrompt = 0x0002;
 
 class PlatformServices {
 public:

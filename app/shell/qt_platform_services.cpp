@@ -29,9 +29,10 @@ void prepare_open_file_dialog(QFileDialog &dialog, const OpenFileRequest &reques
 {
     dialog.setWindowTitle(request.title);
     dialog.setProxyModel(new FileListTexts(&dialog));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((request.flags & kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                              : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & kOverwritePrompt) == 0);
     dialog.setNameFilter(qt_file_filter(request.filter));
     dialog.setDefaultSuffix(qt_default_suffix(request.default_extension));
 }

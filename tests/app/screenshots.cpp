@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -27,6 +29,7 @@
 #include "main_dialog.h"
 #include "open_failure_text.h"
 #include "qt_platform_services.h"
+#include "recorder_window.h"
 #include "strings.h"
 #include "test_dispatch.h"
 
@@ -168,6 +171,25 @@ int main(int argc, char **argv)
                                       });
     module_window<CounterTestDialog>(camera, test, window, analog, 2, 8, QStringLiteral("counter_mq31"),
                                      [](CounterTestDialog &dialog) { click(dialog, kReadButton); });
+
+    // The recorder on a card of each family, after 8 s of readings.
+    {
+        SimulatedRack mixed("ML11-16-24,MR21-20,MQ31,MR23,ML13-24");
+        VX40_OpenDevices(&count);
+        RecorderWindow recorder(test.services, count, 1, true);
+        auto *list = recorder.findChild<QListWidget *>(QStringLiteral("slot_list"));
+        for (int row : {1, 2, 3})
+            list->item(row)->setCheckState(Qt::Checked);
+        const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1'767'268'800));
+        for (int step = 0; step <= 80; ++step) {
+            mixed.simulator->set_time(step * 0.1);
+            recorder.clock = [start, step] { return start + std::chrono::milliseconds(100 * step); };
+            recorder.read_once();
+        }
+        recorder.resize(1100, 1320);
+        recorder.redraw_now();
+        camera.take(recorder, QStringLiteral("recorder"));
+    }
 
     {
         // Qt's own dialog, in French as the program shows it.

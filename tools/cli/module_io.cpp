@@ -21,17 +21,6 @@ int variant_lines(uint8_t channel_code)
     return channel_code == kSixteenLines ? 16 : channel_code == kEightLines ? 8 : 0;
 }
 
-[[noreturn]] void refuse_call(const SlotModule &module)
-{
-    throw CallFailure(module, VX40_errors());
-}
-
-void check(int result, const SlotModule &module)
-{
-    if (!result)
-        refuse_call(module);
-}
-
 uint16_t read_digital(const SlotModule &module, int lines)
 {
     const uint8_t card = module.card, slot = module.slot;
@@ -40,16 +29,16 @@ uint16_t read_digital(const SlotModule &module, int lines)
     switch (module.module_type) {
     case 0x01:
         if (lines == 16) {
-            check(VX40_ML11_16Entrees(card, slot, &wide), module);
+            check_call(VX40_ML11_16Entrees(card, slot, &wide), module);
             return wide;
         }
-        check(VX40_ML11_8Entrees(card, slot, &narrow), module);
+        check_call(VX40_ML11_8Entrees(card, slot, &narrow), module);
         return narrow;
     case 0x03:
-        check(VX40_ML13_Entrees(card, slot, &narrow), module);
+        check_call(VX40_ML13_Entrees(card, slot, &narrow), module);
         return narrow;
     default: // ML14
-        check(VX40_ML14_Entrees(card, slot, &wide), module);
+        check_call(VX40_ML14_Entrees(card, slot, &wide), module);
         return wide;
     }
 }
@@ -59,15 +48,27 @@ std::array<uint16_t, 8> read_analog(const SlotModule &module)
     std::array<uint16_t, 8> codes{};
     const uint8_t card = module.card, slot = module.slot;
     switch (module.module_type) {
-    case 0x11: check(VX40_MR21_Entrees(card, slot, codes.data()), module); break;
-    case 0x12: check(VX40_MR22_Entrees(card, slot, codes.data()), module); break;
-    case 0x13: check(VX40_MR23_Entrees(card, slot, codes.data()), module); break;
-    default: check(VX40_MR27_Entrees(card, slot, codes.data()), module); break;
+    case 0x11: check_call(VX40_MR21_Entrees(card, slot, codes.data()), module); break;
+    case 0x12: check_call(VX40_MR22_Entrees(card, slot, codes.data()), module); break;
+    case 0x13: check_call(VX40_MR23_Entrees(card, slot, codes.data()), module); break;
+    default: check_call(VX40_MR27_Entrees(card, slot, codes.data()), module); break;
     }
     return codes;
 }
 
 } // namespace
+
+CallFailure::CallFailure(const SlotModule &failed, uint32_t error_code)
+    : RefusedError(failed.place() + ": " + describe_error(error_code)), module(failed),
+      code(error_code)
+{
+}
+
+void check_call(int result, const SlotModule &module)
+{
+    if (!result)
+        throw CallFailure(module, VX40_errors());
+}
 
 ModuleAbilities abilities_of(const SlotModule &module)
 {
@@ -132,8 +133,8 @@ Reading read_module(const SlotModule &module)
         reading.codes = read_analog(module);
         break;
     case ReadingKind::Counter:
-        check(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
-        check(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
+        check_call(VX40_MQ31_ReadValue(module.card, module.slot, &reading.value), module);
+        check_call(VX40_MQ31_ReadIRQ(module.card, module.slot, &reading.interrupt_state), module);
         break;
     }
     return reading;
@@ -165,13 +166,13 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
     for (const std::size_t i : digital) {
         const SlotModule &module = modules[i];
         switch (module.module_type) {
-        case 0x01: check(VX40_ML11_SetRecover(card, module.slot), module); break;
-        case 0x03: check(VX40_ML13_SetRecover(card, module.slot), module); break;
-        default: check(VX40_ML14_SetRecover(card, module.slot), module); break;
+        case 0x01: check_call(VX40_ML11_SetRecover(card, module.slot), module); break;
+        case 0x03: check_call(VX40_ML13_SetRecover(card, module.slot), module); break;
+        default: check_call(VX40_ML14_SetRecover(card, module.slot), module); break;
         }
     }
-    check(VX40_Transmit(card), modules[digital[0]]);
-    check(VX40_Receive(card), modules[digital[0]]);
+    check_call(VX40_Transmit(card), modules[digital[0]]);
+    check_call(VX40_Receive(card), modules[digital[0]]);
     for (const std::size_t i : digital) {
         const SlotModule &module = modules[i];
         Reading &reading = readings[i];
@@ -182,12 +183,12 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
         switch (module.module_type) {
         case 0x01:
             if (reading.lines == 16)
-                check(VX40_ML11_Get16Entrees(card, module.slot, &wide), module);
+                check_call(VX40_ML11_Get16Entrees(card, module.slot, &wide), module);
             else
-                check(VX40_ML11_Get8Entrees(card, module.slot, &narrow), module);
+                check_call(VX40_ML11_Get8Entrees(card, module.slot, &narrow), module);
             break;
-        case 0x03: check(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
-        default: check(VX40_ML14_GetEntrees(card, module.slot, &wide), module); break;
+        case 0x03: check_call(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
+        default: check_call(VX40_ML14_GetEntrees(card, module.slot, &wide), module); break;
         }
         // The frame carries the bits as the card sends them; an immediate read
         // gives their complement, 1 for an active input.
@@ -198,44 +199,6 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
                                              mask);
     }
     return readings;
-}
-
-void write_digital(const SlotModule &module, uint16_t word)
-{
-    const uint8_t card = module.card, slot = module.slot;
-    const auto narrow = static_cast<uint8_t>(word);
-    const bool sixteen = module.channel_code == kSixteenLines;
-    switch (module.module_type) {
-    case 0x02:
-        check(sixteen ? VX40_ML12_16Sorties(card, slot, word) : VX40_ML12_8Sorties(card, slot, narrow),
-              module);
-        break;
-    case 0x03: check(VX40_ML13_Sorties(card, slot, narrow), module); break;
-    case 0x04: check(VX40_ML14_Sorties(card, slot, narrow), module); break;
-    default:
-        check(sixteen ? VX40_ML15_16Sorties(card, slot, word) : VX40_ML15_8Sorties(card, slot, narrow),
-              module);
-    }
-}
-
-void write_analog(const SlotModule &module, const std::array<uint16_t, kAnalogOutputs> &codes)
-{
-    const uint8_t card = module.card, slot = module.slot;
-    switch (module.module_type) {
-    case 0x14: check(VX40_MR24_Sorties(card, slot, codes.data()), module); break;
-    case 0x15: check(VX40_MR25_Sorties(card, slot, codes.data()), module); break;
-    default: check(VX40_MR26_Sorties(card, slot, codes.data()), module); break;
-    }
-}
-
-void write_counter_configuration(const SlotModule &module, uint8_t configuration)
-{
-    check(VX40_MQ31_LoadConfig(module.card, module.slot, configuration), module);
-}
-
-void write_counter_preset(const SlotModule &module, uint32_t value)
-{
-    check(VX40_MQ31_LoadValue(module.card, module.slot, value), module);
 }
 
 } // namespace vx40::tool

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "conversions.h"
-#include "session.h"
+#include "failures.h"
+#include "slot_module.h"
 
 namespace vx40::tool {
 
@@ -65,6 +66,19 @@ void write_digital(const SlotModule &module, uint16_t word);
 void write_analog(const SlotModule &module, const std::array<uint16_t, kAnalogOutputs> &codes);
 void write_counter_configuration(const SlotModule &module, uint8_t configuration);
 void write_counter_preset(const SlotModule &module, uint32_t value);
+
+// A library call on a module failed; the library's code is kept for a
+// plainer message.
+class CallFailure : public RefusedError {
+public:
+    CallFailure(const SlotModule &module, uint32_t code);
+    SlotModule module;
+    uint32_t code;
+};
+
+// Throws the CallFailure that names the library's last error when a call's
+// `result` is 0.
+void check_call(int result, const SlotModule &module);
 
 // Throws the RefusedError that says the module cannot do `what` ("inputs to
 // read", "outputs to write").

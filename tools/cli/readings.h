@@ -6,7 +6,7 @@
 
 #include "json_writer.h"
 #include "module_io.h"
-#include "session.h"
+#include "slot_module.h"
 
 namespace vx40::tool {
 

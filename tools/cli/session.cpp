@@ -10,31 +10,6 @@
 
 namespace vx40::tool {
 
-std::string SlotModule::place() const
-{
-    return printf_string("card %u slot %c", unsigned{card}, slot_letter(slot));
-}
-
-SlotModule slot_module(const ModuleInfo &info, uint8_t card, uint8_t slot)
-{
-    SlotModule module;
-    module.card = card;
-    module.slot = slot;
-    const int i = slot - 1;
-    module.reported = slot <= info.ModuleCount;
-    if (!module.reported) {
-        module.model = "Vide";
-        module.description = "Aucun module présent";
-        return module;
-    }
-    module.module_type = info.ModuleType[i];
-    module.channel_code = info.ChannelCode[i];
-    module.range_code = info.RangeCode[i];
-    module.model = info.ModelName[i] ? utf8_from_cp1252(info.ModelName[i]) : "";
-    module.description = info.Description[i] ? utf8_from_cp1252(info.Description[i]) : "";
-    return module;
-}
-
 namespace {
 
 // CARD:FROM-TO, the card of the rack and the milliseconds after the start of
@@ -58,12 +33,6 @@ SimulatedOutage parse_outage(const std::string &text, int cards)
 }
 
 } // namespace
-
-CallFailure::CallFailure(const SlotModule &failed, uint32_t error_code)
-    : RefusedError(failed.place() + ": " + describe_error(error_code)), module(failed),
-      code(error_code)
-{
-}
 
 Session::Session(const Command &command, Environment &environment)
 {

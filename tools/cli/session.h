@@ -11,6 +11,8 @@
 #include "arguments.h"
 #include "environment.h"
 #include "failures.h"
+#include "module_io.h"
+#include "slot_module.h"
 #include "vx40.h"
 
 namespace vx40::sim {
@@ -18,37 +20,6 @@ class Simulator;
 }
 
 namespace vx40::tool {
-
-// What a slot holds, as identification reported it, with UTF-8 texts.
-struct SlotModule {
-    uint8_t card = 0;
-    uint8_t slot = 0;
-    uint8_t module_type = 0;
-    uint8_t channel_code = 0;
-    uint8_t range_code = 0;
-    bool reported = false; // the card's answer described this slot
-    std::string model;
-    std::string description;
-
-    std::string place() const; // "card 1 slot A"
-    // No module: the answer did not describe the slot, or named type 0.
-    bool empty() const { return !reported || module_type == 0; }
-    // A module whose bytes the catalogue does not know.
-    bool unknown() const { return !empty() && model == "Vide"; }
-};
-
-// The module of a slot as the main window of Config shows it: slots the
-// answer did not describe are "Vide", "Aucun module présent".
-SlotModule slot_module(const ModuleInfo &info, uint8_t card, uint8_t slot);
-
-// A library call on a module failed; the library's code is kept for a
-// plainer message.
-class CallFailure : public RefusedError {
-public:
-    CallFailure(const SlotModule &module, uint32_t code);
-    SlotModule module;
-    uint32_t code;
-};
 
 // A card as the command line names it: by number, or by location.
 struct CardChoice {

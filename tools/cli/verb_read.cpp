@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "operands.h"
 #include "readings.h"
+#include "session.h"
 #include "verbs.h"
 
 namespace vx40::tool {

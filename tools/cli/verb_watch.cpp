@@ -11,6 +11,7 @@
 #include "operands.h"
 #include "readings.h"
 #include "scan_table.h"
+#include "session.h"
 #include "text.h"
 #include "verbs.h"
 

@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "operands.h"
 #include "readings.h"
+#include "session.h"
 #include "text.h"
 #include "verbs.h"
 
