@@ -1,6 +1,6 @@
-// A CSV file of readings with the columns of `vx40 watch --csv`: for one
-// slot exactly its header and rows; for several, one time column and then
-// each slot's columns, their names prefixed by the slot's letter ("B_E1").
+// A CSV file of readings with the header and rows of `vx40 watch --csv` for
+// the same slots: for one slot those of its single-slot form; for several,
+// one time column and then a column per line or channel ("1B.ch1").
 // Each row is flushed as it is written, so a file keeps every reading taken
 // before the program stops, however it stops.
 #pragma once
@@ -17,7 +17,8 @@
 namespace vx40::config {
 
 std::string csv_header_of(const std::vector<tool::SlotModule> &modules, const std::vector<tool::Reading> &readings);
-std::string csv_row_of(std::chrono::system_clock::time_point time, const std::vector<tool::Reading> &readings);
+std::string csv_row_of(std::chrono::system_clock::time_point time, const std::vector<tool::SlotModule> &modules,
+                       const std::vector<tool::Reading> &readings);
 
 class CsvRecording {
 public:

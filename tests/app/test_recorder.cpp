@@ -162,13 +162,13 @@ private Q_SLOTS:
 
         const QStringList lines = file_lines(path);
         QCOMPARE(lines.size(), static_cast<qsizetype>(1 + rows));
-        QCOMPARE(lines.front(), QStringLiteral("time,B_E1_code,B_E1_V,B_E2_code,B_E2_V,B_E3_code,B_E3_V,"
-                                               "B_E4_code,B_E4_V,B_E5_code,B_E5_V,B_E6_code,B_E6_V,"
-                                               "B_E7_code,B_E7_V,B_E8_code,B_E8_V,C_value,C_irq"));
+        QCOMPARE(lines.front(), QStringLiteral("time,1B.ch1,1B.ch2,1B.ch3,1B.ch4,1B.ch5,1B.ch6,1B.ch7,1B.ch8,"
+                                               "1C.value,1C.irq"));
         for (qsizetype row = 1; row < lines.size(); ++row) {
             const QStringList cells = lines[row].split(QLatin1Char(','));
-            QCOMPARE(cells.size(), 19);
-            QCOMPARE(cells[2].toDouble(), analog_input_value(0x11, cells[1].toUInt()));
+            QCOMPARE(cells.size(), 11);
+            bool number = false;
+            QVERIFY(qAbs(cells[1].toDouble(&number)) <= 10.0 && number);
         }
         // Nothing more is written after "Arrêter".
         const std::size_t reads = recorder.window.recording()->reads();

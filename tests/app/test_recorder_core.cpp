@@ -232,20 +232,23 @@ private Q_SLOTS:
         const auto modules = modules_of_card_1({1});
         const vx40::tool::Reading reading = vx40::tool::read_module(modules[0]);
         QCOMPARE(csv_header_of(modules, {reading}), vx40::tool::csv_header(reading));
-        QCOMPARE(csv_row_of(kStart, {reading}), vx40::tool::csv_row(kStart, reading));
+        QCOMPARE(csv_row_of(kStart, modules, {reading}), vx40::tool::csv_row(kStart, reading));
     }
 
-    void several_slots_share_the_time_and_prefix_their_columns()
+    void several_slots_have_the_columns_of_a_watch_of_those_slots()
     {
         SimulatedRack rack("ML13-24,MQ31");
         const auto modules = modules_of_card_1({1, 2});
         const std::vector<vx40::tool::Reading> readings = {vx40::tool::read_module(modules[0]),
                                                            vx40::tool::read_module(modules[1])};
         QCOMPARE(QString::fromStdString(csv_header_of(modules, readings)),
-                 QStringLiteral("time,A_word,A_E1,A_E2,A_E3,A_E4,A_E5,A_E6,A_E7,A_E8,B_value,B_irq"));
-        const std::string first = vx40::tool::csv_row(kStart, readings[0]);
-        const std::string second = vx40::tool::csv_row(kStart, readings[1]);
-        QCOMPARE(csv_row_of(kStart, readings), first + second.substr(second.find(',')));
+                 QStringLiteral("time,1A.E1,1A.E2,1A.E3,1A.E4,1A.E5,1A.E6,1A.E7,1A.E8,1B.value,1B.irq"));
+        // The single-slot rows hold the same values: "time,word,E1..E8" and
+        // "time,value,irq".
+        const QStringList first = QString::fromStdString(vx40::tool::csv_row(kStart, readings[0])).split(u',');
+        const QStringList second = QString::fromStdString(vx40::tool::csv_row(kStart, readings[1])).split(u',');
+        const QStringList row = QString::fromStdString(csv_row_of(kStart, modules, readings)).split(u',');
+        QCOMPARE(row, QStringList{first[0]} + first.mid(2) + second.mid(1));
     }
 
     void three_seconds_recorded_parse_back()
@@ -264,24 +267,32 @@ private Q_SLOTS:
         const QStringList lines = file_lines(path);
         QCOMPARE(lines.size(), 1 + 31);
         const QStringList header = lines.front().split(QLatin1Char(','));
-        QCOMPARE(header.size(), 1 + 17 + 16 + 2);
-        QCOMPARE(header[1], QStringLiteral("A_word"));
-        QCOMPARE(header[18], QStringLiteral("B_E1_code"));
-        QCOMPARE(header[19], QStringLiteral("B_E1_V"));
-        QCOMPARE(header[34], QStringLiteral("C_value"));
+        QCOMPARE(header.size(), 1 + 16 + 8 + 2);
+        QCOMPARE(header[1], QStringLiteral("1A.E1"));
+        QCOMPARE(header[17], QStringLiteral("1B.ch1"));
+        QCOMPARE(header[25], QStringLiteral("1C.value"));
+        // Values carry the tool's six significant digits: each is the value
+        // of some code of the module.
+        const auto is_a_value_of_mr21 = [](double volts) {
+            for (unsigned code = 0; code <= 4095; ++code)
+                if (qAbs(analog_input_value(0x11, code) - volts) <= 5e-6 * qMax(1.0, qAbs(volts)))
+                    return true;
+            return false;
+        };
         for (int row = 1; row < lines.size(); ++row) {
             const QStringList cells = lines[row].split(QLatin1Char(','));
             QCOMPARE(cells.size(), header.size());
             QCOMPARE(cells[0], QString::fromStdString(vx40::tool::format_timestamp(kStart + milliseconds(100 * (row - 1)))));
             // The walking line: one active line, two steps a second.
             const int active = (row - 1) / 5 % 16;
-            QCOMPARE(cells[1].toUInt(), 1u << active);
-            QCOMPARE(cells[2 + active], QStringLiteral("1"));
-            bool number = false;
-            const unsigned code = cells[18].toUInt(&number);
-            QVERIFY(number && code <= 4095);
-            QCOMPARE(cells[19].toDouble(), analog_input_value(0x11, code));
-            QCOMPARE(cells[34].toUInt(), unsigned((row - 1) / 1));
+            for (int line = 0; line < 16; ++line)
+                QCOMPARE(cells[1 + line], line == active ? QStringLiteral("1") : QStringLiteral("0"));
+            for (int channel = 0; channel < 8; ++channel) {
+                bool number = false;
+                const double volts = cells[17 + channel].toDouble(&number);
+                QVERIFY2(number && is_a_value_of_mr21(volts), qPrintable(cells[17 + channel]));
+            }
+            QCOMPARE(cells[25].toUInt(), unsigned((row - 1) / 1));
         }
     }
 

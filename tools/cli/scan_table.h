@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "module_io.h"
-#include "session.h"
 
 namespace vx40::tool {
 
