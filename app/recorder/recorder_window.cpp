@@ -1,5 +1,7 @@
 #include "recorder_window.h"
 
+#include "window_title.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 
 #include "main_dialog.h"
 #include "trace_chart.h"
+#include "window_title.h"
 
 namespace vx40::config {
 
@@ -32,18 +35,12 @@ QString quoted(const QString &path) { return QStringLiteral("« %1 »").arg(path
 
 } // namespace
 
-QString recorder_title(bool simulated)
-{
-    const QString title = QStringLiteral("Enregistreur");
-    return simulated ? title + QStringLiteral(" (simulation)") : title;
-}
-
 RecorderWindow::RecorderWindow(PlatformServices &services, uint8_t card_count, uint8_t card, bool simulated,
                                QWidget *parent)
     : QWidget(parent, Qt::Window), services_(services), card_count_(card_count), card_(card)
 {
     setObjectName(QStringLiteral("recorder"));
-    setWindowTitle(recorder_title(simulated));
+    setWindowTitle(window_title(QStringLiteral("Enregistreur"), simulated));
     build();
 
     read_timer_.setParent(this); // found by name, as the window's other parts

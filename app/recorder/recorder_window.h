@@ -25,9 +25,6 @@ namespace vx40::config {
 
 class TraceChart;
 
-// Its title, marked when the cards are simulated.
-QString recorder_title(bool simulated);
-
 inline constexpr int kDefaultReadPeriodMs = 100;
 inline constexpr int kRetryPeriodMs = 1000;
 inline constexpr int kViewRefreshMs = 200;

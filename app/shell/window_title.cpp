@@ -4,7 +4,12 @@ namespace vx40::config {
 
 QString window_title(const QString &caption, const Environment &environment)
 {
-    return environment.simulated ? caption + QStringLiteral(" (simulation)") : caption;
+    return window_title(caption, environment.simulated);
+}
+
+QString window_title(const QString &caption, bool simulated)
+{
+    return simulated ? caption + QStringLiteral(" (simulation)") : caption;
 }
 
 } // namespace vx40::config

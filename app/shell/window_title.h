@@ -10,5 +10,6 @@ namespace vx40::config {
 
 // "Config USB" with real cards; "Config USB (simulation)" with simulated ones.
 QString window_title(const QString &caption, const Environment &environment);
+QString window_title(const QString &caption, bool simulated);
 
 } // namespace vx40::config

@@ -391,8 +391,11 @@ private Q_SLOTS:
 
     void titles_say_when_the_cards_are_simulated()
     {
-        QCOMPARE(recorder_title(false), QStringLiteral("Enregistreur"));
-        QCOMPARE(recorder_title(true), QStringLiteral("Enregistreur (simulation)"));
+        TestEnvironment test;
+        SimulatedRack rack(kRack);
+        open_the_cards();
+        QCOMPARE(RecorderWindow(test.services, 1, 1, false).windowTitle(), QStringLiteral("Enregistreur"));
+        QCOMPARE(RecorderWindow(test.services, 1, 1, true).windowTitle(), QStringLiteral("Enregistreur (simulation)"));
     }
 
     void the_command_line_asks_for_the_recorder()
