@@ -30,6 +30,9 @@ function(vx40_deb_package component name section summary description)
   set(VX40_DEB_COMPONENTS ${VX40_DEB_COMPONENTS} ${component} PARENT_SCOPE)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${name} PARENT_SCOPE)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION ${section} PARENT_SCOPE)
+  # The summary is the first line; CPack gives every line after it one blank
+  # (two would make it preformatted text).
+  string(REGEX REPLACE "(^|\n) +" "\\1" description "${description}")
   set(CPACK_COMPONENT_${upper}_DESCRIPTION "${summary}\n${description}" PARENT_SCOPE)
   if(ARGC GREATER 5)
     set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${ARGV5}" PARENT_SCOPE)
@@ -64,6 +67,8 @@ if(TARGET vx40_modbus)
 endif()
 
 set(CPACK_PACKAGE_NAME vx40)
+# Each package has a summary of its own: none of the project's before it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGE_VENDOR "VX40 project")
 set(CPACK_PACKAGE_CONTACT "${VX40_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
