@@ -5,18 +5,28 @@
 set -u
 source "$1"
 failures=0
-# expect "WORDS TYPED|OFFERED" (the last word is the one being completed)
-expect() {
-    local typed=${1%%|*} wanted=${1#*|}
-    read -ra COMP_WORDS <<<"$typed"
+# offered TYPED WANTED HOW WORDS...: what the completion offers for the line
+# TYPED split into WORDS (the last one is the one being completed).
+offered() {
+    local typed=$1 wanted=$2 how=$3
+    shift 3
+    COMP_LINE=$typed
+    COMP_POINT=${#typed}
+    COMP_WORDS=("$@")
     [[ $typed == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
     _vx40
     if [[ "${COMPREPLY[*]}" != "$wanted" ]]; then
-        echo "'$typed': offered '${COMPREPLY[*]}', expected '$wanted'" >&2
+        echo "'$typed'$how: offered '${COMPREPLY[*]}', expected '$wanted'" >&2
         failures=$((failures + 1))
     fi
+}
+# expect "WORDS TYPED|OFFERED", the words split at blanks only
+expect() {
+    local words
+    read -ra words <<<"${1%%|*}"
+    offered "${1%%|*}" "${1#*|}" "" "${words[@]}"
 }
 expect "vx40 |list info read write watch help"
 expect "vx40 w|write watch"
@@ -83,18 +93,9 @@ bash_completion=/usr/share/bash-completion/bash_completion
 if [[ -r $bash_completion ]]; then
     source "$bash_completion"
     expect_split() {
-        local typed=${1%%|*} wanted=${1#*|}
-        COMP_LINE=$typed
-        COMP_POINT=${#typed}
-        read -ra COMP_WORDS <<<"${typed//:/ : }"
-        [[ $typed == *" " ]] && COMP_WORDS+=("")
-        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-        COMPREPLY=()
-        _vx40
-        if [[ "${COMPREPLY[*]}" != "$wanted" ]]; then
-            echo "'$typed' (split at ':'): offered '${COMPREPLY[*]}', expected '$wanted'" >&2
-            failures=$((failures + 1))
-        fi
+        local typed=${1%%|*} words
+        read -ra words <<<"${typed//:/ : }"
+        offered "$typed" "${1#*|}" " (split at ':')" "${words[@]}"
     }
     expect_split "vx40 watch 1:|A B C D E F G H"
     expect_split "vx40 watch 1:A 2:c|C"
