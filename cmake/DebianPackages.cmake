@@ -30,6 +30,9 @@ function(vx40_deb_package component name section summary description)
   set(VX40_DEB_COMPONENTS ${VX40_DEB_COMPONENTS} ${component} PARENT_SCOPE)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${name} PARENT_SCOPE)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION ${section} PARENT_SCOPE)
+  # The summary is the first line; CPack gives every line after it one blank
+  # (two would make it preformatted text).
+  string(REGEX REPLACE "(^|\n) +" "\\1" description "${description}")
   set(CPACK_COMPONENT_${upper}_DESCRIPTION "${summary}\n${description}" PARENT_SCOPE)
   if(ARGC GREATER 5)
     set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${ARGV5}" PARENT_SCOPE)
@@ -55,8 +58,17 @@ if(TARGET vx40-config)
     " vx40-config detects the VX40 cards, lists their modules and tests each\n module in a window of its own (French user interface)."
     "${VX40_LIB_DEPENDENCY}")
 endif()
+if(TARGET vx40_modbus)
+  vx40_deb_package(gateway vx40-modbus net "VX40 USB I/O cards: the Modbus TCP gateway"
+    " vx40-modbus serves the VX40 cards to Modbus TCP clients (PLCs, SCADA,\n historians): unit 1..4 is the card, a fixed map of addresses for the\n inputs and outputs of each slot. A systemd unit runs it without root,\n on 127.0.0.1:1502 unless told otherwise; it is not enabled on install."
+    "${VX40_LIB_DEPENDENCY}")
+  set(CPACK_DEBIAN_GATEWAY_PACKAGE_CONTROL_EXTRA
+    ${VX40_DEB_DIR}/gateway/postinst ${VX40_DEB_DIR}/gateway/prerm ${VX40_DEB_DIR}/gateway/postrm)
+endif()
 
 set(CPACK_PACKAGE_NAME vx40)
+# Each package has a summary of its own: none of the project's before it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGE_VENDOR "VX40 project")
 set(CPACK_PACKAGE_CONTACT "${VX40_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

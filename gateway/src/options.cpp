@@ -122,7 +122,8 @@ std::string help_text()
            "  --help, --version\n"
            "\n"
            "Modbus has no login: keep the default address, or use --allow and a firewall.\n"
-           "The map of addresses is in the README. SIGTERM or SIGINT end it, the cards closed.\n";
+           "The map of addresses is in vx40-modbus(8). SIGTERM or SIGINT end it, the cards\n"
+           "closed.\n";
 }
 
 } // namespace vx40::gateway

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The verbs and options of `vx40 --help` (and of each `vx40 VERB --help`)
 are those of the manual page, and the other way round; the bash completion
-offers them all. For a program without verbs (vx40-config), the options its
-help lists.
+offers them all. For a program without verbs (vx40-config, vx40-modbus), the
+options its help lists.
 
 check_man_page.py PROGRAM PAGE.scd [COMPLETION]"""
 import re
@@ -21,9 +21,12 @@ def help_of(program, *arguments):
 def help_verbs_and_options(program):
     text = help_of(program)
     if "Verbs:" not in text:
-        # A program without verbs: the options its help lists, one a line.
-        lines = [line.strip() for line in text.splitlines() if line.startswith("  -")]
-        return set(), {OPTION.match(line).group(1) for line in lines}
+        # A program without verbs: the options its help lists at the start of
+        # a line ("  --listen ADDR:PORT   ...", "  --help, --version"), not
+        # those its explanations mention.
+        heads = [re.split(r"\s{2,}", line.strip())[0] for line in text.splitlines()
+                 if line.startswith("  -")]
+        return set(), {option for head in heads for option in OPTION.findall(head)}
     verbs_part = text.split("Verbs:", 1)[1].split("\n\n", 1)[0]
     verbs = {line.split()[0] for line in verbs_part.splitlines() if line.startswith("  ")}
     options = set(OPTION.findall(text))
