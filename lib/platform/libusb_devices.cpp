@@ -58,9 +58,12 @@ UsbPlace place_of(libusb_device *device)
 
 std::string location_text(const UsbPlace &place)
 {
-    std::string text = "usb:" + std::to_string(place.bus);
-    for (std::size_t i = 0; i < place.ports.size(); ++i)
-        text += (i == 0 ? "-" : ".") + std::to_string(place.ports[i]);
+    std::string text = "usb:";
+    text += std::to_string(place.bus);
+    for (std::size_t i = 0; i < place.ports.size(); ++i) {
+        text += i == 0 ? '-' : '.';
+        text += std::to_string(place.ports[i]);
+    }
     return text;
 }
 
