@@ -22,7 +22,8 @@ bool send_immediate_record(uint8_t card, uint8_t slot, uint8_t reg, uint8_t oper
                            uint32_t data)
 {
     // A closed card keeps its module types but has no frames to build in.
-    if (!card_is_open(card))
+    const CardInUse in_use(card);
+    if (!in_use)
         return fail(ERR_TRANSFER);
     uint8_t *frame = card_buffers(card).WriteFrame;
     put_record(frame, immediate_header(slot, reg, operation), data);
@@ -35,7 +36,8 @@ bool send_immediate_record(uint8_t card, uint8_t slot, uint8_t reg, uint8_t oper
 
 bool take_immediate_answer(uint8_t card, uint32_t &value)
 {
-    if (!card_is_open(card))
+    const CardInUse in_use(card);
+    if (!in_use)
         return fail(ERR_TRANSFER);
     uint8_t *answer = card_buffers(card).ReadFrame;
     forget_frame_answer(card);

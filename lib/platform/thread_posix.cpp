@@ -69,8 +69,12 @@ struct WaitEvent::State {
     int waiting = 0;
 };
 
-WaitEvent::WaitEvent() : state_(std::make_unique<State>()) {}
-WaitEvent::~WaitEvent() = default;
+WaitEvent::WaitEvent() : state_(new State) {}
+WaitEvent::~WaitEvent()
+{
+    if (!is_waited_on())
+        delete state_;
+}
 
 void WaitEvent::set()
 {

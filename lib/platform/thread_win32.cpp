@@ -166,12 +166,15 @@ struct WaitEvent::State {
     std::atomic<int> waiting{0};
 };
 
-WaitEvent::WaitEvent() : state_(std::make_unique<State>()) {}
-
+WaitEvent::WaitEvent() : state_(new State) {}
 WaitEvent::~WaitEvent()
 {
+    // A thread that the process's end terminated in its wait counts as waiting.
+    if (is_waited_on())
+        return;
     if (state_->event)
         CloseHandle(state_->event);
+    delete state_;
 }
 
 void WaitEvent::set() { SetEvent(state_->event); }
