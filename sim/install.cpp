@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "installed.h"
 #include "rack.h"
 #include "vx40_sim.h"
 
@@ -18,6 +19,8 @@ void put_message(char *message, size_t size, const char *text)
 }
 
 } // namespace
+
+vx40::sim::Simulator *vx40::sim::installed_by_c_interface() { return installed_rack; }
 
 extern "C" VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, size_t message_size)
 {
