@@ -81,7 +81,11 @@ class Frame:
     ``write(slot, value)`` and ``write_codes(slot, codes)`` queue outputs,
     ``request(slot)`` a read request; a slot is a :class:`Slot`, a letter or
     a number. Each digital write or request is one record, an analog write
-    one record per two channels; a thirteenth record raises
+    one record per two channels. The card answers with one place per read
+    request, and slot s answers at place s: a request for slot s thus needs s
+    requests in the frame, and the package repeats the request of the
+    highest slot as often as that takes (a request for slot H alone goes
+    eight times). Repeats count as records; a thirteenth record raises
     :class:`vx40.Vx40Error` (``ERR_FRAME_FULL``) at once, and the whole frame
     is then dropped when the block ends with it. Leaving the ``with`` block
     normally sends the records in one transfer (``VX40_Transmit``) and reads
@@ -93,6 +97,7 @@ class Frame:
         self.card = card
         self._records: list[tuple[str, tuple[Any, ...], str]] = []
         self._requests: list[FrameRequest] = []
+        self._request_records: list[tuple[str, tuple[Any, ...], str]] = []
         self._sent = False
 
     def __enter__(self) -> Frame:
@@ -105,8 +110,8 @@ class Frame:
             self._sent = True  # dropped
 
     def __len__(self) -> int:
-        """The records queued."""
-        return len(self._records)
+        """The records that the frame will carry, the repeats of read requests included."""
+        return len(self._records) + self._repeats(self._requests)
 
     def _slot(self, slot: Slot | int | str) -> Slot:
         if self._sent:
@@ -117,12 +122,23 @@ class Frame:
             return slot
         return self.card.slot(slot)
 
-    def _queue(self, records: list[tuple[str, tuple[Any, ...], str]]) -> None:
-        if len(self._records) + len(records) > MAX_RECORDS:
+    def _repeats(self, requests: list[FrameRequest]) -> int:
+        """The repeats of a request that the card's answer needs: it carries
+        one place per request while slot s answers at place s."""
+        return max([0, *(request.slot.number for request in requests)]) - len(requests)
+
+    def _queue(self, records: list[tuple[str, tuple[Any, ...], str]],
+               request: FrameRequest | None = None) -> None:
+        requests = self._requests + ([request] if request else [])
+        if len(self._records) + len(records) + self._repeats(requests) > MAX_RECORDS:
             raise errors.library_error(
                 errors.ERR_FRAME_FULL,
-                f"card {self.card.number}: a frame holds at most {MAX_RECORDS} records")
+                f"card {self.card.number}: a frame holds at most {MAX_RECORDS} records, "
+                "the repeats of read requests included")
         self._records.extend(records)
+        if request:
+            self._requests.append(request)
+            self._request_records.append(records[0])
 
     def write(self, slot: Slot | int | str, value: int | Sequence[float],
               channels: Sequence[int] | None = None) -> None:
@@ -184,8 +200,7 @@ class Frame:
         else:
             request = FrameRequest(target, None)
             record = (export, (target.number,), target.place)
-        self._queue([record])
-        self._requests.append(request)
+        self._queue([record], request)
         return request
 
     def send(self) -> None:
@@ -200,7 +215,11 @@ class Frame:
         with card._lock:
             card._call("VX40_ResetWriteTrame")
             card._call("VX40_ResetReadTrame")
-            for export, arguments, place in self._records:
+            last = max(range(len(self._requests)), default=None,
+                       key=lambda at: self._requests[at].slot.number)
+            repeats = [self._request_records[last]] * self._repeats(self._requests) if (
+                last is not None) else []
+            for export, arguments, place in self._records + repeats:
                 card._call(export, *arguments, place=place)
             card._call("VX40_Transmit")
             card._call("VX40_Receive")

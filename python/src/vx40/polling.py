@@ -139,7 +139,7 @@ class PollIterator(Iterator[PollRecord]):
     Records wait in a queue while the loop's body runs, so none is lost.
     The thread stops when the iterator is closed (``close()``, the end of a
     ``with`` block) or dropped (a loop that ends), or when the card closes;
-    the iteration then ends.
+    the iteration then gives the records that came before, and ends.
     """
 
     def __init__(self, card: Card, period_ms: int) -> None:
