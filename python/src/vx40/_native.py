@@ -184,6 +184,9 @@ def _load(key: str, path: Path, exports: dict[str, tuple[object, list[object]]],
 
 def library() -> ctypes.CDLL:
     """libvx40, loaded on first use."""
+    loaded = _loaded.get("library")
+    if loaded is not None:
+        return loaded
     path, _ = library_paths()
     return _load("library", path, _LIBRARY_EXPORTS, LIBRARY_VARIABLE)
 

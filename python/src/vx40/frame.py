@@ -39,6 +39,7 @@ class FrameRequest:
 
     @property
     def done(self) -> bool:
+        """True once the frame was exchanged and the answer taken."""
         return self._answer is not None
 
     def _need(self) -> int | list[int]:
@@ -48,6 +49,7 @@ class FrameRequest:
 
     @property
     def value(self) -> int | list[float]:
+        """The answer: the input word (digital), or two values in volts or mA (analog)."""
         answer = self._need()
         if isinstance(answer, list):
             scale = self.slot._scale("value")
@@ -56,6 +58,7 @@ class FrameRequest:
 
     @property
     def codes(self) -> list[int]:
+        """The two codes (0..4095) of an analog request."""
         answer = self._need()
         if not isinstance(answer, list):
             raise self.slot._unsupported("analog codes")

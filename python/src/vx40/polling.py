@@ -72,6 +72,7 @@ class PollHandle:
 
     @property
     def running(self) -> bool:
+        """True until stop() (or the card's close)."""
         return not self._stopped
 
     def _start(self) -> None:
@@ -167,6 +168,7 @@ class PollIterator(Iterator[PollRecord]):
 
     @property
     def handle(self) -> PollHandle:
+        """The polling thread's handle (its ``count`` of periods, ``running``)."""
         return self._handle
 
     def close(self) -> None:

@@ -64,11 +64,17 @@ class Card:
         function = getattr(_native.library(), export)
         with self._lock:
             if not self._open:
-                raise errors.library_error(errors.ERR_CARD_NOT_OPEN,
-                                           f"card {self.number} is closed", errors.NoCardError)
+                raise self._closed()
             if not function(self.number, *arguments):
-                code = _native.library().VX40_errors()
-                raise errors.error_for(code, place or f"card {self.number}")
+                raise self._failure(place)
+
+    def _closed(self) -> errors.Vx40Error:
+        return errors.library_error(errors.ERR_CARD_NOT_OPEN, f"card {self.number} is closed",
+                                    errors.NoCardError)
+
+    def _failure(self, place: str) -> Exception:
+        """The error of the export that just failed on this thread."""
+        return errors.error_for(_native.library().VX40_errors(), place or f"card {self.number}")
 
     def identify(self) -> tuple[Slot, ...]:
         """Asks the card which modules sit in its slots; renews ``slots``."""
@@ -166,6 +172,7 @@ class Rack:
 
     @property
     def is_open(self) -> bool:
+        """True while a card of the rack is open."""
         return any(card.is_open for card in self.cards)
 
     def close(self) -> None:

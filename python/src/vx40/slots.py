@@ -3,10 +3,10 @@
 from __future__ import annotations
 
 import ctypes
-from collections.abc import Sequence
+from collections.abc import Callable, Sequence
 from typing import TYPE_CHECKING
 
-from . import errors
+from . import _native, errors
 from .conversions import AnalogScale, check_code
 from .models import Model
 
@@ -78,6 +78,7 @@ class Slot:
         scale = model.scale
         self.unit: str | None = scale.unit if scale else None
         self.range: tuple[float, float] | None = (scale.low, scale.high) if scale else None
+        self._digital_reader: Callable[[], int] | None = None
 
     def __repr__(self) -> str:
         return (f"<vx40.Slot card {self.card.number} slot {self.letter}: {self.model} "
@@ -112,6 +113,9 @@ class Slot:
         """The inputs: an int for digital inputs (bit k-1 = line k) and for the
         counter (its value), a list of eight floats for analog inputs (volts or
         mA, the test windows' conversions)."""
+        reader = self._digital_reader
+        if reader is not None:
+            return reader()
         if self._model.counter:
             value = ctypes.c_uint32()
             self.card._call("VX40_MQ31_ReadValue", self.number, ctypes.byref(value), place=self.place)
@@ -119,10 +123,28 @@ class Slot:
         if self.family == "analog-in":
             scale = self._scale("read()")
             return [scale.value_of(code) for code in self.read_codes()]
-        export = self._needs(self._model.read, "read()")
+        return self._make_digital_reader()()
+
+    def _make_digital_reader(self) -> Callable[[], int]:
+        # Digital inputs are read in tight loops: one closure holds what each
+        # read needs, so that it costs little more than the bare export.
+        export = getattr(_native.library(), self._needs(self._model.read, "read()"))
+        # One buffer per slot: it is used only under the card's lock.
         value = (ctypes.c_uint16 if self.input_lines == 16 else ctypes.c_uint8)()
-        self.card._call(export, self.number, ctypes.byref(value), place=self.place)
-        return value.value
+        pointer = ctypes.pointer(value)
+        card, card_number, number, place = self.card, self.card.number, self.number, self.place
+        lock = card._lock
+
+        def read_inputs() -> int:
+            with lock:
+                if not card._open:
+                    raise card._closed()
+                if not export(card_number, number, pointer):
+                    raise card._failure(place)
+                return value.value
+
+        self._digital_reader = read_inputs
+        return read_inputs
 
     def read_codes(self) -> list[int]:
         """Analog inputs: the eight codes 0..4095, channel 1 first."""
