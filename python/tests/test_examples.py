@@ -53,3 +53,21 @@ def test_count_mq31(rack):
     assert lines[0].endswith("preset 1000")
     values = [int(line.split()[1]) for line in lines[1:]]
     assert len(values) >= 2 and values == sorted(values) and values[0] >= 1000  # counts up
+
+
+def python_blocks(readme):
+    text = readme.read_text(encoding="utf-8")
+    return [block.split("```", 1)[0] for block in text.split("```python\n")[1:]]
+
+
+@pytest.mark.parametrize("readme", [PACKAGE_SOURCE / "README.md",
+                                    PACKAGE_SOURCE.parent / "README.md"])
+def test_the_readme_examples_run(readme):
+    if not readme.exists():
+        pytest.skip(f"{readme} is not here (an sdist)")
+    blocks = [block for block in python_blocks(readme) if "vx40.simulate" in block]
+    assert blocks
+    for block in blocks:
+        result = run_python(block)
+        assert result.returncode == 0, result.stderr
+        assert "ML11-16-24 16 entrées digitales optoisolées digital-in" in result.stdout
