@@ -111,3 +111,21 @@ def test_faults_given_to_simulate():
     with vx40.simulate("ML11-16-24;MQ31", faults=[("unplug", 1)]):
         with vx40.open() as rack:
             assert [card.slot("A").model for card in rack.cards] == ["MQ31"]
+
+
+def test_a_card_found_but_not_opened_is_named_with_its_reason():
+    from vx40 import _native
+    from vx40.rack import _open_failure
+
+    class Library:  # the library after a probing that met a card it could not open
+        @staticmethod
+        def VX40_LastOpenFailure(device, size):
+            device.value = b"/dev/bus/usb/001/005"
+            return errno.EACCES
+
+    _native.library()
+    error = _open_failure(Library(), 0xE0560003)
+    assert isinstance(error, vx40.NoCardError)
+    assert (error.device, error.reason) == ("/dev/bus/usb/001/005", errno.EACCES)
+    assert str(error) == ("ERR_NO_CARD (0xE0560003): no card found; /dev/bus/usb/001/005 could "
+                          "not be opened: EACCES (13): Permission denied")

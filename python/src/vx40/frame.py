@@ -218,11 +218,13 @@ class Frame:
         with card._lock:
             card._call("VX40_ResetWriteTrame")
             card._call("VX40_ResetReadTrame")
-            last = max(range(len(self._requests)), default=None,
-                       key=lambda at: self._requests[at].slot.number)
-            repeats = [self._request_records[last]] * self._repeats(self._requests) if (
-                last is not None) else []
-            for export, arguments, place in self._records + repeats:
+            records = list(self._records)
+            repeats = self._repeats(self._requests)
+            if repeats:
+                highest = max(range(len(self._requests)),
+                              key=lambda at: self._requests[at].slot.number)
+                records += [self._request_records[highest]] * repeats
+            for export, arguments, place in records:
                 card._call(export, *arguments, place=place)
             card._call("VX40_Transmit")
             card._call("VX40_Receive")

@@ -3,6 +3,8 @@
 from __future__ import annotations
 
 import ctypes
+import errno
+import os
 import threading
 from collections.abc import Callable
 from typing import TYPE_CHECKING, Any
@@ -240,9 +242,6 @@ def _open_failure(lib: ctypes.CDLL, code: int) -> Exception:
 
 
 def _system_text(code: int) -> str:
-    import errno
-    import os
-
     return f"{errno.errorcode.get(code, 'system code')} ({code}): {os.strerror(code)}"
 
 
