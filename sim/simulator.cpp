@@ -1,6 +1,7 @@
 // The simulated rack as a driver on the seam: device names, handles, the
 // exchange log and the transport faults; each card's firmware does the rest.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -259,7 +260,15 @@ Simulator::Simulator(std::string_view rack) : state_(std::make_unique<State>())
         state_->devices.emplace_back(layout);
 }
 
-Simulator::~Simulator() { uninstall(); }
+Simulator::~Simulator()
+{
+    uninstall();
+    if (installed_simulator == this) {
+        // Still the library's driver: its state must outlive this object.
+        (void)state_.release();
+        installed_simulator = nullptr;
+    }
+}
 
 VX40_Driver Simulator::driver()
 {
@@ -298,8 +307,17 @@ void Simulator::uninstall()
 {
     if (installed_simulator != this)
         return;
-    VX40_CloseAll();
-    VX40_SetDriver(nullptr);
+    // Every card, also those after one that fails to close (VX40_CloseAll
+    // stops there): the library must keep no handle of this driver.
+    for (uint8_t card = 1; card <= 4; ++card)
+        VX40_CloseDevice(card);
+    if (!VX40_SetDriver(nullptr)) {
+        // A card opened meanwhile by another thread: the library goes on
+        // using this driver.
+        std::fprintf(stderr, "vx40 simulator: a card is still open; "
+                             "the simulated rack stays installed\n");
+        return;
+    }
     installed_simulator = nullptr;
 }
 

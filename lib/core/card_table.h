@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "thread.h"
@@ -13,7 +14,20 @@ inline constexpr int kMaxCards = 4;
 inline constexpr int kSlotCount = 8;
 inline constexpr int kProbeCount = 32;
 
-// The polling fields of a card: what its polling thread is given.
+// The polling fields as a caller of the polling body lays them out; the body
+// reads callback, card and period from the block it is given, and all else
+// from the card's entry.
+struct PollingFields {
+    void *ThreadHandle;
+    VX40_PollCallback PollCallback;
+    uint8_t PollCard;
+    uint32_t PeriodMs;
+    uint32_t StopRequested;
+    uint32_t TimerStarted;
+};
+
+// The polling fields of a card: what its polling thread is given, in the
+// layout of PollingFields, then what the thread's waits need.
 struct PollingBlock {
     std::atomic<platform::Thread *> ThreadHandle{nullptr}; // nullptr = none
     VX40_PollCallback PollCallback = nullptr;
@@ -21,12 +35,37 @@ struct PollingBlock {
     uint32_t PeriodMs = 0;
     std::atomic<uint32_t> StopRequested{0}; // 1 asks the thread to end after its next call
     uint32_t TimerStarted = 0; // 1 once a polling thread has been started; never cleared
-    // The thread's timed waits; set only when the library goes away.
+    // The timed waits of the card's polling thread; set only when the
+    // library or the process goes away.
     platform::WaitEvent Wakeup;
 };
 
+#define VX40_SAME_PLACE(field) \
+    static_assert(offsetof(PollingBlock, field) == offsetof(PollingFields, field))
+VX40_SAME_PLACE(ThreadHandle);
+VX40_SAME_PLACE(PollCallback);
+VX40_SAME_PLACE(PollCard);
+VX40_SAME_PLACE(PeriodMs);
+VX40_SAME_PLACE(StopRequested);
+VX40_SAME_PLACE(TimerStarted);
+#undef VX40_SAME_PLACE
+
+// Whether a card is open, and the calls that use its handle and blocks: a
+// close takes the card out of use and waits for those calls to leave before
+// it releases anything, so that a call racing with the close fails instead of
+// reaching released memory or a closed handle. Calls are counted only while
+// a polling thread runs (the only threads the library itself starts, whose
+// callbacks may drive a card that another thread closes); otherwise the check
+// is one load.
+namespace card_use {
+inline constexpr uint32_t kOpen = 1u << 31;    // the card is open
+inline constexpr uint32_t kCounted = 1u << 30; // calls are counted
+inline constexpr uint32_t kCallMask = kCounted - 1;
+} // namespace card_use
+
 struct CardRecord {
-    uintptr_t DeviceHandle = 0; // 0 = no card
+    uintptr_t DeviceHandle = 0; // 0 = no card; set while the card is out of use
+    std::atomic<uint32_t> Use{0}; // card_use bits and the count of calls
     uint8_t ModuleCount = 0;
     // The card's eight ModuleSlots, element SlotNumber - 1 of each array.
     uint8_t ChannelCode[kSlotCount] = {};
@@ -62,8 +101,74 @@ extern CardBuffers card_buffers_table[kMaxCards];
 inline CardRecord &card_record(uint8_t card) { return card_table[card - 1]; }
 inline CardBuffers &card_buffers(uint8_t card) { return card_buffers_table[card - 1]; }
 
-inline bool card_is_open(uint8_t card) { return card_record(card).DeviceHandle != 0; }
+inline bool card_is_open(uint8_t card)
+{
+    return card_record(card).Use.load(std::memory_order_acquire) & card_use::kOpen;
+}
 bool any_card_open();
+
+// Held by a call for as long as it uses the card's handle or blocks; false
+// when the card is not open (then nothing of it may be touched).
+class CardInUse {
+public:
+    explicit CardInUse(uint8_t card) : use_(card_record(card).Use)
+    {
+        uint32_t word = use_.load(std::memory_order_acquire);
+        if (word & card_use::kCounted) {
+            word = use_.fetch_add(1, std::memory_order_acquire);
+            counted_ = true;
+        }
+        open_ = word & card_use::kOpen;
+        if (!open_)
+            leave();
+    }
+    ~CardInUse()
+    {
+        if (open_)
+            leave();
+    }
+    CardInUse(const CardInUse &) = delete;
+    CardInUse &operator=(const CardInUse &) = delete;
+
+    explicit operator bool() const { return open_; }
+
+private:
+    void leave()
+    {
+        if (!counted_)
+            return;
+        counted_ = false;
+        const uint32_t before = use_.fetch_sub(1, std::memory_order_release);
+        // A close waits for the last call to leave.
+        if ((before & card_use::kCallMask) == 1 && !(before & card_use::kOpen))
+            use_.notify_all();
+    }
+
+    std::atomic<uint32_t> &use_;
+    bool counted_ = false;
+    bool open_ = false;
+};
+
+// Takes the card out of use: from now on every call finds it closed; returns
+// once the calls that were using it have left. False when the card was not
+// open (or another thread is closing it).
+bool take_out_of_use(uint8_t card);
+// Makes the card open; its handle and blocks must be in place.
+void put_in_use(uint8_t card);
+
+// While polling threads run, calls on every card are counted: each polling
+// thread counts from its start (before it runs) until it is released, and
+// each run of the polling body for its length. Pairs of calls.
+void begin_counted_calls();
+void end_counted_calls();
+
+class CountedCalls {
+public:
+    CountedCalls() { begin_counted_calls(); }
+    ~CountedCalls() { end_counted_calls(); }
+    CountedCalls(const CountedCalls &) = delete;
+    CountedCalls &operator=(const CountedCalls &) = delete;
+};
 
 // The recorded type code of a slot; both numbers must be in range.
 inline uint32_t slot_module_type(uint8_t card, uint8_t slot)

@@ -23,7 +23,8 @@ extern "C" VX40_API int VX40_CALL VX40_RawOutport(uint8_t CardNumber, uint8_t Sl
     if (!check_identified_slot(CardNumber, SlotNumber))
         return 0;
     // A closed card keeps its module types but has no frames to build in.
-    if (!card_is_open(CardNumber))
+    const CardInUse in_use(CardNumber);
+    if (!in_use)
         return fail(ERR_TRANSFER);
     uint8_t *frame = card_buffers(CardNumber).WriteFrame;
     put_record(frame, immediate_header(SlotNumber, Register, Operation), Data);
@@ -41,7 +42,8 @@ extern "C" VX40_API int VX40_CALL VX40_RawInport(uint8_t CardNumber, uint8_t Slo
         return fail(vx40::platform::kInvalidArgument);
     if (!check_identified_slot(CardNumber, SlotNumber))
         return 0;
-    if (!card_is_open(CardNumber))
+    const CardInUse in_use(CardNumber);
+    if (!in_use)
         return fail(ERR_TRANSFER);
     uint8_t *answer = card_buffers(CardNumber).ReadFrame;
     forget_frame_answer(CardNumber);

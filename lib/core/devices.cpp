@@ -17,12 +17,39 @@ void release_all_cards()
 {
     const VX40_Driver &driver = current_driver();
     for (uint8_t card = 1; card <= kMaxCards; ++card) {
+        take_out_of_use(card);
         CardRecord &record = card_record(card);
         if (record.DeviceHandle != 0)
             driver.close(driver.context, record.DeviceHandle);
         record.DeviceHandle = 0;
         release_card_buffers(card);
     }
+}
+
+// Resets the card's controller (`reset_pairs` times), releases its blocks and
+// closes its handle; false when the card is not open.
+bool close_card(uint8_t card, int reset_pairs, uint32_t &close_status)
+{
+    if (!take_out_of_use(card))
+        return false;
+    CardRecord &record = card_record(card);
+    for (int pair = 0; pair < reset_pairs; ++pair)
+        send_cpu_reset_pair(record.DeviceHandle);
+    release_card_buffers(card);
+    const VX40_Driver &driver = current_driver();
+    close_status = driver.close(driver.context, record.DeviceHandle);
+    // A handle the platform refused to close is no use either: the entry is
+    // emptied all the same, so that nothing reaches its released buffers.
+    record.DeviceHandle = 0;
+    return true;
+}
+
+int close_export(uint8_t card, int reset_pairs)
+{
+    uint32_t status = 0;
+    if (!close_card(card, reset_pairs, status))
+        return fail(ERR_CARD_NOT_OPEN);
+    return status == 0 ? 1 : fail(ERR_CLOSE);
 }
 
 bool allocate_card_buffers(uint8_t card)
@@ -74,27 +101,21 @@ extern "C" VX40_API int VX40_CALL VX40_OpenDevices(uint8_t *CardCount)
             return fail(ERR_NO_MEMORY);
         }
     }
+    for (uint8_t card = 1; card <= found; ++card)
+        put_in_use(card);
     *CardCount = static_cast<uint8_t>(found);
     return 1;
 }
 
 extern "C" VX40_API int VX40_CALL VX40_CloseDevice(uint8_t CardNumber)
 {
-    if (!is_card_number(CardNumber) || !card_is_open(CardNumber))
+    if (!is_card_number(CardNumber))
         return fail(ERR_CARD_NOT_OPEN);
-    CardRecord &record = card_record(CardNumber);
-    send_cpu_reset_pair(record.DeviceHandle);
-    release_card_buffers(CardNumber);
-    const VX40_Driver &driver = current_driver();
-    const uint32_t status = driver.close(driver.context, record.DeviceHandle);
-    // A handle the platform refused to close is no use either: the entry is
-    // emptied all the same, so that nothing reaches its released buffers.
-    record.DeviceHandle = 0;
-    if (status != 0)
-        return fail(ERR_CLOSE);
-    return 1;
+    return close_export(CardNumber, 1);
 }
 
+// Each card gets the CPU reset pair twice, as a reset followed by the close
+// of that card would give it.
 extern "C" VX40_API int VX40_CALL VX40_CloseAll(void)
 {
     for (uint8_t card = 1; card <= kMaxCards; ++card) {
@@ -102,8 +123,7 @@ extern "C" VX40_API int VX40_CALL VX40_CloseAll(void)
             fail(ERR_CARD_NOT_OPEN);
             continue;
         }
-        send_cpu_reset_pair(card_record(card).DeviceHandle);
-        if (!VX40_CloseDevice(card))
+        if (!close_export(card, 2) && VX40_errors() == ERR_CLOSE)
             return 0;
     }
     return 1;

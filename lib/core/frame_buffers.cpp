@@ -31,10 +31,15 @@ using namespace vx40::core;
 
 namespace {
 
+// A card that is not open has no frames: nothing changes, the last error
+// included (callers use no result of the resets).
 int reset_export(uint8_t card, void (*empty)(uint8_t))
 {
-    if (!is_card_number(card) || !card_is_open(card))
+    if (!is_card_number(card))
         return fail(ERR_CARD_NOT_OPEN);
+    const CardInUse in_use(card);
+    if (!in_use)
+        return 0;
     empty(card);
     return 1;
 }

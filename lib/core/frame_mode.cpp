@@ -9,18 +9,6 @@
 
 using namespace vx40::core;
 
-namespace {
-
-// Transmit and receive report a card without frames as a failed transfer.
-bool check_transfer_card(uint8_t card)
-{
-    if (!is_card_number(card))
-        return fail(ERR_CARD_NOT_OPEN);
-    return card_is_open(card) || fail(ERR_TRANSFER);
-}
-
-} // namespace
-
 extern "C" VX40_API int VX40_CALL VX40_Outport(uint8_t CardNumber, uint8_t SlotNumber,
                                                uint8_t Register, uint32_t Data, uint8_t Operation)
 {
@@ -45,8 +33,12 @@ extern "C" VX40_API int VX40_CALL VX40_Inport(uint8_t CardNumber, uint8_t SlotNu
 
 extern "C" VX40_API int VX40_CALL VX40_Transmit(uint8_t CardNumber)
 {
-    if (!check_transfer_card(CardNumber))
-        return 0;
+    if (!is_card_number(CardNumber))
+        return fail(ERR_CARD_NOT_OPEN);
+    // A card without frames: a failed transfer.
+    const CardInUse in_use(CardNumber);
+    if (!in_use)
+        return fail(ERR_TRANSFER);
     CardBuffers &buffers = card_buffers(CardNumber);
     // Failed transmissions each leave a terminator behind; the frame never
     // grows beyond its block.
@@ -64,8 +56,12 @@ extern "C" VX40_API int VX40_CALL VX40_Transmit(uint8_t CardNumber)
 
 extern "C" VX40_API int VX40_CALL VX40_Receive(uint8_t CardNumber)
 {
-    if (!check_transfer_card(CardNumber))
-        return 0;
+    if (!is_card_number(CardNumber))
+        return fail(ERR_CARD_NOT_OPEN);
+    // A card without frames: a failed transfer.
+    const CardInUse in_use(CardNumber);
+    if (!in_use)
+        return fail(ERR_TRANSFER);
     CardBuffers &buffers = card_buffers(CardNumber);
     buffers.ReadFrameExpected = static_cast<uint8_t>(buffers.ReadFrameExpected + 1);
     uint32_t received = 0;

@@ -23,15 +23,15 @@ inline constexpr uint32_t kFrameSize = platform::kBlockSize;
 // Each takes a card number in range. A closed card fails with
 // ERR_CARD_NOT_OPEN and nothing is touched.
 
-inline bool card_has_frames(uint8_t card) { return card_is_open(card) || fail(ERR_CARD_NOT_OPEN); }
 
 // Appends one record when at least `room` bytes of the WriteFrame are free,
 // otherwise fails with ERR_FRAME_FULL and changes nothing.
 inline bool append_record(uint8_t card, uint8_t header, uint32_t data,
                           uint32_t room = kRecordSize)
 {
-    if (!card_has_frames(card))
-        return false;
+    const CardInUse in_use(card);
+    if (!in_use)
+        return fail(ERR_CARD_NOT_OPEN);
     CardBuffers &buffers = card_buffers(card);
     if (buffers.WriteFrameLength + room > kFrameSize)
         return fail(ERR_FRAME_FULL);
@@ -53,8 +53,9 @@ inline void expect_answer(uint8_t card)
 // of that answer.
 inline bool take_answer(uint8_t card, uint8_t slot, uint32_t &value)
 {
-    if (!card_has_frames(card))
-        return false;
+    const CardInUse in_use(card);
+    if (!in_use)
+        return fail(ERR_CARD_NOT_OPEN);
     const CardBuffers &buffers = card_buffers(card);
     const uint32_t offset = 1 + kAnswerBytesPerRequest * (slot - 1u);
     const bool present = buffers.ReadFrame[0] & (1u << (slot - 1));

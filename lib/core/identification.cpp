@@ -42,6 +42,9 @@ extern "C" VX40_API int VX40_CALL VX40_GetInfosModule(uint8_t CardNumber, uint8_
         return fail(vx40::platform::kInvalidArgument);
     if (!is_card_number(CardNumber))
         return fail(ERR_CARD_NOT_OPEN);
+    const CardInUse in_use(CardNumber);
+    if (!in_use)
+        return fail(ERR_WRITE); // the request cannot be written
     if (!send_identification_request(CardNumber, Parameter))
         return 0;
 

@@ -9,4 +9,9 @@ namespace vx40::core {
 // left to end with the process.
 void end_polling_threads();
 
+// Makes sure that the polling threads end as soon as the process begins to
+// exit, whatever order the runtime's exit handlers and destructors run in
+// (the platform's part; called before each polling thread starts).
+void watch_process_exit();
+
 } // namespace vx40::core

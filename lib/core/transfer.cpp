@@ -29,7 +29,9 @@ bool bulk_transfer(uint8_t card, uint32_t code, uint32_t pipe, uint8_t *buffer, 
         fail(status);
         return false;
     }
-    if (count > size) {
+    // Only a read's count says where the received bytes end; a write's
+    // count is the driver's report, handed on as it is.
+    if (code == VX40_IOCTL_BULK_READ && count > size) {
         fail(platform::kOverflow);
         return false;
     }
@@ -94,6 +96,9 @@ int endpoint_export(bool (*transfer)(uint8_t, uint32_t, uint8_t *, uint32_t, uin
         return fail(ERR_CARD_NOT_OPEN);
     if (!buffer || !transferred)
         return fail(vx40::platform::kInvalidArgument);
+    const CardInUse in_use(card);
+    if (!in_use)
+        return fail(ERR_CARD_NOT_OPEN);
     uint32_t count = 0;
     if (!transfer(card, pipe, buffer, length, count))
         return 0;

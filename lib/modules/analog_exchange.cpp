@@ -39,8 +39,9 @@ bool decode_inputs(const uint8_t *answer, uint16_t *codes)
 
 bool read_analog_inputs(uint8_t card, uint8_t slot, uint16_t *codes)
 {
-    if (!core::card_has_frames(card))
-        return false;
+    const core::CardInUse in_use(card);
+    if (!in_use)
+        return fail(ERR_CARD_NOT_OPEN);
     core::CardBuffers &buffers = core::card_buffers(card);
     buffers.WriteFrame[0] = core::immediate_header(slot, 0, core::kReadRequest);
     uint32_t sent = 0;
@@ -64,8 +65,9 @@ bool read_analog_inputs(uint8_t card, uint8_t slot, uint16_t *codes)
 
 bool write_analog_outputs(uint8_t card, uint8_t slot, const uint16_t *codes)
 {
-    if (!core::card_has_frames(card))
-        return false;
+    const core::CardInUse in_use(card);
+    if (!in_use)
+        return fail(ERR_CARD_NOT_OPEN);
     // Left in the write frame afterwards, its length unchanged.
     uint8_t *command = core::card_buffers(card).WriteFrame;
     command[0] = core::immediate_header(slot, 0, core::kWrite);

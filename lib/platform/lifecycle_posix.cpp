@@ -3,6 +3,7 @@
 // on running code of an unloaded library) and the reset and close of every
 // card still open.
 #include <cstdlib>
+#include <mutex>
 
 #include "polling.h"
 #include "vx40.h"
@@ -22,4 +23,21 @@ __attribute__((destructor)) void on_library_unload()
     VX40_CloseAll();
 }
 
+void on_process_exit() { vx40::core::end_polling_threads(); }
+
 } // namespace
+
+namespace vx40::core {
+
+// The exit handlers run before the libraries' destructors, last registered
+// first; a handler registered when the first polling thread starts ends the
+// threads before the handlers of whatever was there before it (a program
+// that loads the library at run time, an interpreter) go away. A library
+// unloaded before the process ends runs it too.
+void watch_process_exit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(on_process_exit); });
+}
+
+} // namespace vx40::core

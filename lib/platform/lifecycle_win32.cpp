@@ -29,3 +29,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
     }
     return TRUE;
 }
+
+namespace vx40::core {
+
+// Windows ends the polling threads in DllMain at process exit, after the
+// program's exit handlers (the unload above).
+void watch_process_exit() {}
+
+} // namespace vx40::core

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "vx40_api.h"
 
@@ -31,7 +30,9 @@ void refuse_next_thread_start();
 
 // An event that nothing sets while a polling thread runs, so that each wait
 // on it lasts its whole time-out; setting it ends the current wait and every
-// later one at once, until it is reset.
+// later one at once, until it is reset. Its platform objects are never
+// destroyed: it lives in the library's static card table, whose destructors
+// may run at process exit while a thread still waits on it.
 class WaitEvent {
 public:
     WaitEvent();
@@ -49,7 +50,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    State *state_;
 };
 
 } // namespace vx40::platform

@@ -69,8 +69,8 @@ struct WaitEvent::State {
     int waiting = 0;
 };
 
-WaitEvent::WaitEvent() : state_(std::make_unique<State>()) {}
-WaitEvent::~WaitEvent() = default;
+WaitEvent::WaitEvent() : state_(new State) {}
+WaitEvent::~WaitEvent() = default; // the state stays: see thread.h
 
 void WaitEvent::set()
 {

@@ -166,13 +166,8 @@ struct WaitEvent::State {
     std::atomic<int> waiting{0};
 };
 
-WaitEvent::WaitEvent() : state_(std::make_unique<State>()) {}
-
-WaitEvent::~WaitEvent()
-{
-    if (state_->event)
-        CloseHandle(state_->event);
-}
+WaitEvent::WaitEvent() : state_(new State) {}
+WaitEvent::~WaitEvent() = default; // the state stays: see thread.h
 
 void WaitEvent::set() { SetEvent(state_->event); }
 void WaitEvent::reset() { ResetEvent(state_->event); }

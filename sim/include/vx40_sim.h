@@ -114,7 +114,10 @@ public:
     bool try_install();
     static constexpr const char *kBusyMessage =
         "the simulated card cannot be installed while a card is open";
-    /* Closes every open card and restores the platform's own driver. */
+    /* Closes every open card (also after one that fails to close) and
+       restores the platform's own driver. Should a card be open again by then
+       (another thread), the simulator stays installed; destroyed, it then
+       leaves its state to the library. */
     void uninstall();
 
     int card_count() const;

@@ -58,7 +58,9 @@ TEST_F(Devices, FiveDevicesAreTooManyAndNoneStaysOpen)
     EXPECT_EQ(count, 0xAA);
     EXPECT_EQ(exchanges_of(Kind::Close).size(), 5u);
     EXPECT_TRUE(exchanges_of(Kind::VendorRequest).empty());
-    EXPECT_EQ(VX40_ResetWriteTrame(1), 0);
+    uint8_t byte = 0;
+    uint32_t sent = 0;
+    EXPECT_EQ(VX40_WriteEndpoint(1, 2, 1, &byte, &sent), 0);
     EXPECT_EQ(VX40_errors(), ERR_CARD_NOT_OPEN);
 }
 

@@ -83,6 +83,20 @@ TEST_F(FrameMode, TransmitKeepsTheExpectedCountAndIgnoresTheByteCount)
     EXPECT_EQ(buffers().ReadFrameExpected, 8);
 }
 
+// A driver that reports more bytes written than were sent has still sent the
+// frame: it is not sent a second time.
+TEST_F(FrameMode, WriteReportedLongerThanSentIsATransmittedFrame)
+{
+    ASSERT_EQ(VX40_Outport(1, 2, 0, 0xA5, 0), 1);
+    simulator->miscount_next_write(1, 62);
+    ASSERT_EQ(VX40_Transmit(1), 1);
+    EXPECT_EQ(buffers().WriteFrameLength, 0);
+    ASSERT_EQ(VX40_Transmit(1), 1);
+    EXPECT_EQ(exchanges_of(Exchange::Kind::BulkWrite),
+              (std::vector{bulk_write(1, 2, {0x10, 0xA5, 0, 0, 0, 0x03}),
+                           bulk_write(1, 2, {0x03})}));
+}
+
 TEST_F(FrameMode, AnswerMustBeOnePresenceByteAndFourPerRequest)
 {
     queue_read_requests(2);

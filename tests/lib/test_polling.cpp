@@ -239,6 +239,86 @@ TEST_F(PollingThread, StopFromTheCardsOwnCallbackDoesNotWaitForItself)
     ASSERT_EQ(VX40_Stop_Timer(1), 1);
 }
 
+// Card 1's callback stops card 2's thread while card 2's stops card 1's: a
+// stop from a polling thread does not wait, so neither waits for the other.
+TEST_F(PollingThread, CallbacksStoppingEachOthersThreadDoNotWait)
+{
+    std::atomic<int> results[3] = {-1, -1, -1};
+    std::atomic<uint32_t> codes[3] = {0, 0, 0};
+    for (uint8_t card : {1, 2}) {
+        logs[card].on_call([&, card] {
+            const uint8_t other = card == 1 ? 2 : 1;
+            if (results[card] == -1) {
+                results[card] = VX40_Stop_Timer(other);
+                codes[card] = VX40_errors();
+            }
+        });
+    }
+    ASSERT_EQ(VX40_Timer(1, log_call, 5), 1);
+    ASSERT_EQ(VX40_Timer(2, log_call, 5), 1);
+    ASSERT_TRUE(logs[1].wait_for_calls(1));
+    ASSERT_TRUE(logs[2].wait_for_calls(1));
+    // Both threads end after their callbacks; stops from here release them.
+    EXPECT_EQ(VX40_Stop_Timer(1), 1);
+    EXPECT_EQ(VX40_Stop_Timer(2), 1);
+    for (uint8_t card : {1, 2}) {
+        EXPECT_EQ(results[card], 0) << int{card};
+        EXPECT_EQ(codes[card], ERR_THREAD_STOP) << int{card};
+        EXPECT_EQ(polling(card).ThreadHandle.load(), nullptr);
+    }
+}
+
+// Two threads stopping the same card at once: one releases the thread, the
+// other finds none.
+TEST_F(PollingThread, TwoStopsAtOnceReleaseTheThreadOnce)
+{
+    for (int round = 0; round < 50; ++round) {
+        ASSERT_EQ(VX40_Timer(1, log_call, 1), 1) << round;
+        std::atomic<bool> go{false};
+        int results[2] = {-1, -1};
+        uint32_t codes[2] = {0, 0};
+        std::thread stoppers[2];
+        for (int i = 0; i < 2; ++i) {
+            stoppers[i] = std::thread([&, i] {
+                while (!go)
+                    std::this_thread::yield();
+                results[i] = VX40_Stop_Timer(1);
+                codes[i] = VX40_errors();
+            });
+        }
+        go = true;
+        for (std::thread &stopper : stoppers)
+            stopper.join();
+        ASSERT_EQ(results[0] + results[1], 1) << round;
+        EXPECT_EQ(codes[results[0] == 1 ? 1 : 0], ERR_THREAD_STOP) << round;
+        EXPECT_EQ(polling(1).ThreadHandle.load(), nullptr);
+    }
+}
+
+// The polling body given a block laid out as the polling fields alone: it
+// calls back until the card's stop is asked for.
+TEST_F(PollingThread, BodyRunsOnABlockOfThePollingFieldsAlone)
+{
+    struct {
+        void *ThreadHandle;
+        VX40_PollCallback PollCallback;
+        uint8_t PollCard;
+        uint32_t PeriodMs;
+        uint32_t StopRequested;
+        uint32_t TimerStarted;
+    } block{nullptr, log_call, 2, 5, 0, 0};
+    polling(2).StopRequested = 0;
+    std::atomic<uint32_t> exit_code{99};
+    std::thread body([&] { exit_code = VX40_wait_interrupt(&block); });
+    ASSERT_TRUE(logs[2].wait_for_calls(2));
+    EXPECT_EQ(VX40_Stop_Timer(2), 0); // no thread of the library's, but the stop stands
+    body.join();
+    EXPECT_EQ(exit_code, 0u);
+    for (const Call &call : logs[2].calls())
+        EXPECT_EQ(call.bytes, (std::array<uint8_t, 8>{2, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(block.StopRequested, 0u); // the card's entry holds the stop
+}
+
 TEST_F(PollingThread, TimerStartedStaysSetAndIsReported)
 {
     ASSERT_EQ(VX40_Timer(1, log_call, 10), 1);
@@ -303,7 +383,7 @@ TEST_F(PollingThread, UnloadWaitsForARunningCallback)
     ASSERT_TRUE(logs[1].wait_for_calls(1));
     // Let the callback return only once the unload has asked the thread to end.
     std::thread releaser([&] {
-        while (polling(1).ThreadHandle.load() != nullptr)
+        while (polling(1).StopRequested.load() == 0)
             std::this_thread::yield();
         release = true;
     });

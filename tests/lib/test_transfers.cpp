@@ -24,6 +24,19 @@ TEST_F(Transfers, WriteEndpointSendsTheBytesOnThePipe)
     EXPECT_EQ(exchanges(), std::vector{bulk_write(1, 2, {0x01, 0x02, 0x03})});
 }
 
+// Only a read's count is checked against its buffer; a write's count is
+// the driver's report, passed on.
+TEST_F(Transfers, WriteReportedLongerThanSentSucceedsWithTheDriversCount)
+{
+    open_rack("ML11-16-24");
+    simulator->miscount_next_write(1, 9);
+    uint8_t bytes[] = {0x01, 0x02, 0x03};
+    uint32_t sent = 0;
+    ASSERT_EQ(VX40_WriteEndpoint(1, 2, 3, bytes, &sent), 1);
+    EXPECT_EQ(sent, 9u);
+    EXPECT_EQ(exchanges(), std::vector{bulk_write(1, 2, {0x01, 0x02, 0x03})});
+}
+
 TEST_F(Transfers, ReadEndpointFillsTheBufferAndCountsTheBytes)
 {
     open_rack("ML11-16-24");
@@ -114,9 +127,11 @@ TEST_F(Transfers, ResetsOfAClosedCardChangeNothing)
     open_rack("ML11-16-24");
     core::card_buffers(1).ReadFrameExpected = 8;
     ASSERT_EQ(VX40_CloseDevice(1), 1);
+    constexpr uint32_t kEarlierCode = 0x1234;
+    platform::set_last_error(kEarlierCode);
     EXPECT_EQ(VX40_ResetWriteTrame(1), 0);
     EXPECT_EQ(VX40_ResetReadTrame(1), 0);
-    EXPECT_EQ(VX40_errors(), ERR_CARD_NOT_OPEN);
+    EXPECT_EQ(VX40_errors(), kEarlierCode); // the last error included
     EXPECT_EQ(core::card_buffers(1).ReadFrameExpected, 8);
 }
 

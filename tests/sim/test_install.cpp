@@ -1,9 +1,15 @@
 // Installing a simulated rack through the C interface.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "card_table.h"
+#include "driver_seam.h"
+#include "fresh_library.h"
+#include "platform_driver.h"
 #include "rack.h"
+#include "system_code.h"
 #include "vx40.h"
 #include "vx40_sim.h"
 
@@ -59,6 +65,25 @@ TEST_F(SimulatorInstallation, UninstallClosesTheCardsAndRestoresThePlatformDrive
     EXPECT_EQ(VX40_ResetWriteTrame(1), 0); // closed
     EXPECT_EQ(VX40_OpenDevices(&count), 0);
     EXPECT_EQ(VX40_Sim_Uninstall(), 0);
+}
+
+// A close that fails leaves no card behind it open and no freed driver in
+// the library.
+TEST(SimulatorTeardown, ClosesEveryCardAndRestoresThePlatformDriver)
+{
+    test::forget_cards();
+    {
+        Simulator simulator("ML11-16-24;ML12-8-24");
+        simulator.install();
+        uint8_t count = 0;
+        ASSERT_EQ(VX40_OpenDevices(&count), 1);
+        ASSERT_EQ(count, 2);
+        simulator.fail_next_close(1, system_code(EIO));
+    }
+    EXPECT_FALSE(core::any_card_open());
+    EXPECT_EQ(core::current_driver().open, platform::kPlatformDriver.open);
+    EXPECT_EQ(VX40_CloseAll(), 1); // reaches no simulator
+    test::forget_cards();
 }
 
 } // namespace
