@@ -88,8 +88,8 @@ class TransferError(Vx40Error, OSError):
         Vx40Error.__init__(self, code, name, message)
         self.args = (code, name, message)
         self.system_code = system_code
-        self.errno = system_code
-        self.strerror = message if system_code is not None else None
+        self.errno = system_code  # type: ignore[assignment]  # None: no system code
+        self.strerror = message if system_code is not None else None  # type: ignore[assignment]
 
     def __str__(self) -> str:
         if self.system_code is not None:

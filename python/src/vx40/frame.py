@@ -66,7 +66,7 @@ class FrameRequest:
 
     def _take(self, card: Card) -> None:
         slot = self.slot
-        export = slot._model.frame_answer
+        export = slot._needs(slot._model.frame_answer, "frame answer")
         if self.channels is not None:
             pair = (ctypes.c_uint16 * 2)()
             card._call(export, slot.number, pair, place=slot.place)
@@ -176,10 +176,11 @@ class Frame:
         if len(chosen) % 2:  # a record carries two channels: the last one twice
             chosen.append(chosen[-1])
             codes.append(codes[-1])
-        records = []
+        export = slot._needs(slot._model.frame_write, "frame write()")
+        records: list[tuple[str, tuple[Any, ...], str]] = []
         for at in range(0, len(chosen), 2):
             pair = (ctypes.c_uint16 * 2)(codes[at], codes[at + 1])
-            records.append((slot._model.frame_write,
+            records.append((export,
                             (slot.number, chosen[at], chosen[at + 1], pair), slot.place))
         self._queue(records)
 
@@ -193,6 +194,7 @@ class Frame:
         if any(request.slot is target for request in self._requests):
             raise ValueError(f"{target.place} is already requested in this frame "
                              "(the answer has one place per slot)")
+        record: tuple[str, tuple[Any, ...], str]
         if target.family == "analog-in":
             pair = tuple(channels)
             if len(pair) != 2 or not all(

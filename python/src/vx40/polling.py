@@ -15,7 +15,8 @@ import threading
 import time
 import traceback
 from collections.abc import Callable, Iterator
-from typing import TYPE_CHECKING, NamedTuple
+from dataclasses import dataclass
+from typing import TYPE_CHECKING
 
 from . import _native, errors
 
@@ -25,7 +26,8 @@ if TYPE_CHECKING:
 _exiting = False
 
 
-class PollRecord(NamedTuple):
+@dataclass(frozen=True, slots=True)
+class PollRecord:
     """One period of a polling thread: ``card`` (its number), ``index`` (1 for
     the first period of this thread, then 2, 3...), ``time`` (the
     ``time.monotonic()`` of the call) and ``data``, the 8 bytes the library

@@ -150,8 +150,9 @@ class Slot:
         """Analog inputs: the eight codes 0..4095, channel 1 first."""
         if self.family != "analog-in":
             raise self._unsupported("read_codes()")
+        export = self._needs(self._model.read, "read_codes()")
         codes = (ctypes.c_uint16 * 8)()
-        self.card._call(self._model.read, self.number, codes, place=self.place)
+        self.card._call(export, self.number, codes, place=self.place)
         return list(codes)
 
     # Writes.
@@ -173,9 +174,9 @@ class Slot:
         """Analog outputs: four codes 0..4095, channel 1 first."""
         if self.family != "analog-out":
             raise self._unsupported("write_codes()")
+        export = self._needs(self._model.write, "write_codes()")
         checked = [check_code(code) for code in _four(codes)]
-        self.card._call(self._model.write, self.number, (ctypes.c_uint16 * 4)(*checked),
-                        place=self.place)
+        self.card._call(export, self.number, (ctypes.c_uint16 * 4)(*checked), place=self.place)
 
     def write_byte(self, value: int) -> None:
         """MR23 only: writes the module's output byte (0..255)."""
