@@ -1,4 +1,5 @@
-"""The package's build backend (PEP 517), in pure Python.
+"""The package's build backend (PEP 517, and PEP 660 for editable installs),
+in pure Python.
 
 It builds ``libvx40`` and ``libvx40sim`` with the project's own CMake build,
 puts them in ``vx40/_libs`` beside the Python sources and writes the wheel
@@ -193,28 +194,58 @@ def prepare_metadata_for_build_wheel(metadata_directory, config_settings=None):
     return target.name
 
 
-def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
-    version = _version()
+def _write_wheel(wheel_directory: str, version: str, files: list[tuple[str, bytes, bool]]) -> str:
     dist_info = _dist_info(version)
+    wheel_path = Path(wheel_directory) / _wheel_name(version)
+    wheel = _WheelWriter(wheel_path, dist_info)
+    for name, data, executable in files:
+        wheel.add(name, data, executable)
+    wheel.add(f"{dist_info}/METADATA", _metadata(version).encode())
+    wheel.add(f"{dist_info}/WHEEL", _wheel_file().encode())
+    wheel.add(f"{dist_info}/top_level.txt", f"{NAME}\n".encode())
+    wheel.close()
+    return wheel_path.name
+
+
+def _libraries(version: str) -> list[tuple[str, bytes]]:
+    """The built libraries' names and contents."""
     chosen = os.environ.get("VX40_PYTHON_BUILD_DIR")
     temporary = None if chosen else tempfile.mkdtemp(prefix="vx40-build-")
     build_dir = Path(chosen or temporary).resolve()
     try:
-        libraries = _build_libraries(build_dir, version)
-        wheel_path = Path(wheel_directory) / _wheel_name(version)
-        wheel = _WheelWriter(wheel_path, dist_info)
-        for name, path in _python_sources():
-            wheel.add(name, path.read_bytes())
-        for library in libraries:
-            wheel.add(f"{NAME}/_libs/{library.name}", library.read_bytes(), executable=True)
-        wheel.add(f"{dist_info}/METADATA", _metadata(version).encode())
-        wheel.add(f"{dist_info}/WHEEL", _wheel_file().encode())
-        wheel.add(f"{dist_info}/top_level.txt", f"{NAME}\n".encode())
-        wheel.close()
+        return [(path.name, path.read_bytes()) for path in _build_libraries(build_dir, version)]
     finally:
         if temporary:
             shutil.rmtree(temporary, ignore_errors=True)
-    return wheel_path.name
+
+
+def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
+    version = _version()
+    files = [(name, path.read_bytes(), False) for name, path in _python_sources()]
+    files += [(f"{NAME}/_libs/{name}", data, True) for name, data in _libraries(version)]
+    return _write_wheel(wheel_directory, version, files)
+
+
+# Editable installs (PEP 660): the sources stay where they are, found through
+# a .pth file; the libraries are built into src/vx40/_libs (ignored by git).
+
+def get_requires_for_build_editable(config_settings=None):
+    return []
+
+
+def prepare_metadata_for_build_editable(metadata_directory, config_settings=None):
+    return prepare_metadata_for_build_wheel(metadata_directory, config_settings)
+
+
+def build_editable(wheel_directory, config_settings=None, metadata_directory=None):
+    version = _version()
+    libs = PACKAGE_DIR / "src" / NAME / "_libs"
+    libs.mkdir(exist_ok=True)
+    for name, data in _libraries(version):
+        (libs / name).write_bytes(data)
+        (libs / name).chmod(0o755)
+    pth = f"{(PACKAGE_DIR / 'src').as_posix()}\n".encode()
+    return _write_wheel(wheel_directory, version, [(f"_{NAME}_editable.pth", pth, False)])
 
 
 def build_sdist(sdist_directory, config_settings=None):
@@ -223,15 +254,16 @@ def build_sdist(sdist_directory, config_settings=None):
     path = Path(sdist_directory) / f"{base}.tar.gz"
     native = _native_root()
 
-    def skip_caches(info: tarfile.TarInfo):
-        return None if "__pycache__" in info.name.split("/") else info
+    def skip_built_files(info: tarfile.TarInfo):
+        parts = info.name.split("/")
+        return None if "__pycache__" in parts or "_libs" in parts else info
 
     with tarfile.open(path, "w:gz", format=tarfile.PAX_FORMAT) as archive:
         for entry in SDIST_ENTRIES:
             if (PACKAGE_DIR / entry).exists():
-                archive.add(PACKAGE_DIR / entry, f"{base}/{entry}", filter=skip_caches)
+                archive.add(PACKAGE_DIR / entry, f"{base}/{entry}", filter=skip_built_files)
         for entry in NATIVE_ENTRIES:
-            archive.add(native / entry, f"{base}/native/{entry}", filter=skip_caches)
+            archive.add(native / entry, f"{base}/native/{entry}", filter=skip_built_files)
         info = tarfile.TarInfo(f"{base}/PKG-INFO")
         data = _metadata(version).encode()
         info.size = len(data)

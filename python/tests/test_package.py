@@ -74,4 +74,4 @@ def test_the_sdist_carries_the_c_sources(tmp_path):
                   "native/CMakeLists.txt", "native/lib/include/vx40.h",
                   "native/sim/include/vx40_sim.h", "native/cmake/Warnings.cmake"):
         assert f"{base}/{entry}" in names
-    assert not any("__pycache__" in entry for entry in names)
+    assert not any("__pycache__" in entry or "_libs" in entry for entry in names)
