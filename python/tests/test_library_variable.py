@@ -74,3 +74,16 @@ def test_a_library_that_is_not_libvx40_is_refused():
     result = run_python("import vx40\nvx40.open()", env={"VX40_LIBRARY": "libc.so.6"})
     assert result.returncode == 1
     assert "libc.so.6 has no export VX40_OpenDevices" in result.stderr
+
+
+def test_a_bare_name_is_found_by_the_dynamic_loader(tmp_path):
+    library, sim = packaged_libraries()
+    for path in (library, sim):
+        shutil.copy(path, tmp_path / path.name)
+    env = {"VX40_LIBRARY": "libvx40.so.1", "VX40_SIM_LIBRARY": "",
+           "LD_LIBRARY_PATH": str(tmp_path)}
+    result = run_python(REPORT, env=env)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert lines[:3] == ["libvx40.so.1", "libvx40sim.so.1", "MQ31"]
+    assert lines[3] == f"mapped: {tmp_path / library.name} {tmp_path / sim.name}"

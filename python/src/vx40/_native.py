@@ -2,9 +2,11 @@
 
 By default the libraries inside the package (``vx40/_libs``) are loaded.
 ``VX40_LIBRARY`` names another libvx40 (a system-installed one, for
-distribution packages); the simulator library is then ``VX40_SIM_LIBRARY``
-when set, else the ``libvx40sim`` beside that library. ``VX40_SIM_LIBRARY``
-alone replaces only the simulator library.
+distribution packages): a file, or a bare name such as ``libvx40.so.1``
+that the dynamic loader looks up. The simulator library is then
+``VX40_SIM_LIBRARY`` when set, else the ``libvx40sim`` beside that file (or
+``libvx40sim.so.1`` for a bare name). ``VX40_SIM_LIBRARY`` alone replaces
+only the simulator library.
 """
 
 from __future__ import annotations
@@ -149,6 +151,8 @@ def library_paths() -> tuple[Path, Path]:
     chosen_sim = os.environ.get(SIM_LIBRARY_VARIABLE)
     if chosen_sim:
         sim = Path(chosen_sim)
+    elif chosen and "/" not in chosen:
+        sim = Path(_SIM_NAME)  # a bare name: the loader's search path finds both
     elif chosen:
         sim = library.parent / _SIM_NAME
         if not sim.exists() and (library.parent / "libvx40sim.so").exists():
