@@ -146,7 +146,7 @@ class Frame:
     def write(self, slot: Slot | int | str, value: int | Sequence[float],
               channels: Sequence[int] | None = None) -> None:
         """Queues outputs: a digital word, or analog values in volts or mA for
-        ``channels`` (1..4; by default all four, so ``value`` has four items)."""
+        ``channels`` (1..4; by default channels 1, 2... one per value)."""
         target = self._slot(slot)
         if target.family == "analog-out":
             scale = target._scale("frame write()")
@@ -160,7 +160,8 @@ class Frame:
 
     def write_codes(self, slot: Slot | int | str, codes: Sequence[int],
                     channels: Sequence[int] | None = None) -> None:
-        """Queues analog output codes (0..4095) for ``channels`` (1..4, all four by default)."""
+        """Queues analog output codes (0..4095) for ``channels`` (1..4; by
+        default channels 1, 2... one per code)."""
         target = self._slot(slot)
         if target.family != "analog-out":
             raise target._unsupported("frame write_codes()")
