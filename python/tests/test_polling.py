@@ -86,6 +86,25 @@ def test_callback_may_use_the_card_and_stop_itself(simulated):
     again.stop()
 
 
+def test_a_thread_stopped_from_another_cards_callback_starts_again(simulated):
+    _, rack = simulated("ML11-16-24;ML11-16-24")
+    first = rack.card(1).on_poll(5, lambda record: None)
+    stopped = threading.Event()
+
+    def stop_the_first(record):
+        first.stop()
+        stopped.set()
+
+    second = rack.card(2).on_poll(5, stop_the_first)
+    assert stopped.wait(5)
+    second.stop()
+    calls = first.count
+    time.sleep(0.05)
+    assert first.count == calls
+    again = rack.card(1).on_poll(5, lambda record: None)  # the first thread was released
+    again.stop()
+
+
 def test_callback_exceptions_are_printed_and_the_thread_goes_on(simulated, capfd):
     _, rack = simulated("ML11-16-24")
     calls = []

@@ -63,7 +63,6 @@ class PollHandle:
         self._on_stop = on_stop
         self._stopped = False
         self._state = threading.Lock()
-        self._polling_thread: int | None = None
         # Kept alive as long as the library may call it.
         self._trampoline = _native.POLL_CALLBACK(self._on_period)
         self._start()
@@ -95,7 +94,6 @@ class PollHandle:
     def _on_period(self, record: _native.PollRecord) -> None:
         if _exiting or self._stopped:
             return
-        self._polling_thread = threading.get_ident()
         self.count += 1
         delivered = PollRecord(self.card.number, self.count, time.monotonic(),
                                bytes(record.Bytes))
@@ -113,19 +111,17 @@ class PollHandle:
                 return
             self._stopped = True
         card = self.card
-        own_thread = threading.get_ident() == self._polling_thread
         lib = _native.library()
         # Never under the card's lock: a callback may be waiting for it.
         with card._timer_lock:
             if lib.VX40_Stop_Timer(card.number) == 0:
                 code = lib.VX40_errors()
-                if own_thread and code == errors.ERR_THREAD_STOP:
-                    # The thread ends when this callback returns; a stop from
-                    # another thread releases it later.
-                    card._release_pending = True
-                    card._stopped_thread = self._polling_thread
-                elif code != errors.ERR_THREAD_STOP:
+                if code != errors.ERR_THREAD_STOP:
                     raise errors.error_for(code, f"card {card.number}", exchange=False)
+                # Called on a polling thread, the stop does not wait: the
+                # thread ends by itself, and a stop from another thread
+                # releases it later (before the card's next start, or its close).
+                card._release_pending = True
             if self in card._handles:
                 card._handles.remove(self)
             _running.discard(self)

@@ -46,7 +46,6 @@ class Card:
         self._timer_lock = threading.Lock()
         self._handles: list[PollHandle] = []
         self._release_pending = False
-        self._stopped_thread: int | None = None
 
     def __repr__(self) -> str:
         state = "open" if self._open else "closed"
@@ -143,8 +142,7 @@ class Card:
 
     def _release_stopped_thread(self) -> None:
         with self._timer_lock:
-            if self._release_pending and threading.get_ident() != self._stopped_thread:
-                _native.library().VX40_Stop_Timer(self.number)
+            if self._release_pending and _native.library().VX40_Stop_Timer(self.number):
                 self._release_pending = False
 
 
