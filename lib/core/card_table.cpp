@@ -1,8 +1,7 @@
 #include "card_table.h"
 
 #include <algorithm>
-#include <mutex>
-#include <type_traits>
+#include <thread>
 
 #include "memory.h"
 
@@ -12,10 +11,25 @@ CardRecord card_table[kMaxCards];
 CardBuffers card_buffers_table[kMaxCards];
 
 namespace {
-// Left alone by the exit handlers: a polling thread may still be ending.
-static_assert(std::is_trivially_destructible_v<std::mutex>);
-std::mutex counted_calls_mutex;
+
+// The polling threads that count calls. The lock is held only to go from
+// none to one and back; a plain flag, left alone by the exit handlers while
+// a polling thread may still be ending.
+std::atomic_flag counting_lock = ATOMIC_FLAG_INIT;
 int counting_threads = 0;
+
+class CountingLock {
+public:
+    CountingLock()
+    {
+        while (counting_lock.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~CountingLock() { counting_lock.clear(std::memory_order_release); }
+    CountingLock(const CountingLock &) = delete;
+    CountingLock &operator=(const CountingLock &) = delete;
+};
+
 } // namespace
 
 bool any_card_open()
@@ -44,7 +58,7 @@ void put_in_use(uint8_t card)
 
 void begin_counted_calls()
 {
-    std::lock_guard lock(counted_calls_mutex);
+    const CountingLock lock;
     if (counting_threads++ == 0)
         for (CardRecord &record : card_table)
             record.Use.fetch_or(card_use::kCounted);
@@ -52,7 +66,7 @@ void begin_counted_calls()
 
 void end_counted_calls()
 {
-    std::lock_guard lock(counted_calls_mutex);
+    const CountingLock lock;
     if (--counting_threads == 0)
         for (CardRecord &record : card_table)
             record.Use.fetch_and(~card_use::kCounted);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "card_table.h"
 #include "sim_fixture.h"
@@ -71,6 +72,10 @@ TEST_F(CloseWhilePolling, CallsRacingWithCloseAndReopenFailWithACode)
         ASSERT_EQ(VX40_CloseAll(), 1) << cycle;
         uint8_t count = 0;
         ASSERT_EQ(VX40_OpenDevices(&count), 1) << cycle;
+        // Some time for the callback to find the card open.
+        const int calls = successes + failures;
+        for (int spin = 0; spin < 100 && successes + failures == calls; ++spin)
+            std::this_thread::yield();
     }
     ASSERT_EQ(VX40_Stop_Timer(1), 1);
     EXPECT_GT(successes.load(), 0);

@@ -299,14 +299,7 @@ TEST_F(PollingThread, TwoStopsAtOnceReleaseTheThreadOnce)
 // calls back until the card's stop is asked for.
 TEST_F(PollingThread, BodyRunsOnABlockOfThePollingFieldsAlone)
 {
-    struct {
-        void *ThreadHandle;
-        VX40_PollCallback PollCallback;
-        uint8_t PollCard;
-        uint32_t PeriodMs;
-        uint32_t StopRequested;
-        uint32_t TimerStarted;
-    } block{nullptr, log_call, 2, 5, 0, 0};
+    core::PollingFields block{nullptr, log_call, 2, 5, 0, 0}; // nothing behind the fields
     polling(2).StopRequested = 0;
     std::atomic<uint32_t> exit_code{99};
     std::thread body([&] { exit_code = VX40_wait_interrupt(&block); });
