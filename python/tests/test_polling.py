@@ -146,3 +146,15 @@ def test_bad_periods(simulated, period, error):
     with pytest.raises(TypeError):
         rack.card(1).on_poll(5, "not callable")
     rack.card(1).on_poll(5, lambda record: None).stop()  # nothing left running
+
+
+def test_no_callback_after_the_rack_closes(simulated):
+    _, rack = simulated("ML11-16-24;ML11-16-24")
+    calls = []
+    handles = [card.on_poll(2, lambda record: calls.append(record.card)) for card in rack.cards]
+    time.sleep(0.05)
+    rack.close()
+    seen = len(calls)
+    time.sleep(0.05)
+    assert len(calls) == seen and set(calls) == {1, 2}
+    assert not any(handle.running for handle in handles)
