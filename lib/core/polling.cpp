@@ -64,8 +64,12 @@ namespace vx40::core {
 
 void end_polling_threads()
 {
-    // No thread calls back any more, then each is waited for in turn.
+    // No thread calls back any more, then each is waited for in turn. Cards
+    // without a thread are left alone: at process exit their wait states may
+    // be gone already.
     for (CardRecord &record : card_table) {
+        if (!record.Polling.ThreadHandle.load())
+            continue;
         record.Polling.StopRequested = 1;
         record.Polling.Wakeup.set();
     }

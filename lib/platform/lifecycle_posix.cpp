@@ -3,11 +3,14 @@
 // on running code of an unloaded library) and the reset and close of every
 // card still open.
 #include <cstdlib>
+#include <cxxabi.h>
 #include <mutex>
 
 #include "polling.h"
 #include "vx40.h"
 #include "version.h"
+
+extern "C" void *__dso_handle; // this library, as the C++ runtime knows it
 
 namespace {
 
@@ -23,7 +26,7 @@ __attribute__((destructor)) void on_library_unload()
     VX40_CloseAll();
 }
 
-void on_process_exit() { vx40::core::end_polling_threads(); }
+void on_process_exit(void *) { vx40::core::end_polling_threads(); }
 
 } // namespace
 
@@ -33,11 +36,14 @@ namespace vx40::core {
 // first; a handler registered when the first polling thread starts ends the
 // threads before the handlers of whatever was there before it (a program
 // that loads the library at run time, an interpreter) go away. A library
-// unloaded before the process ends runs it too.
+// unloaded before the process ends runs it (and forgets it) as it goes:
+// the handler is registered for this library, which atexit() does not do
+// under every runtime (ThreadSanitizer's keeps such handlers for the end).
 void watch_process_exit()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(on_process_exit); });
+    std::call_once(registered,
+                   [] { abi::__cxa_atexit(on_process_exit, nullptr, &__dso_handle); });
 }
 
 } // namespace vx40::core

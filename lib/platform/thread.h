@@ -30,9 +30,9 @@ void refuse_next_thread_start();
 
 // An event that nothing sets while a polling thread runs, so that each wait
 // on it lasts its whole time-out; setting it ends the current wait and every
-// later one at once, until it is reset. Its platform objects are never
-// destroyed: it lives in the library's static card table, whose destructors
-// may run at process exit while a thread still waits on it.
+// later one at once, until it is reset. It lives in the library's static
+// card table, whose destructors may run at process exit while a thread still
+// waits: its platform objects are then left to the process's end.
 class WaitEvent {
 public:
     WaitEvent();

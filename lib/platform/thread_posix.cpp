@@ -70,7 +70,11 @@ struct WaitEvent::State {
 };
 
 WaitEvent::WaitEvent() : state_(new State) {}
-WaitEvent::~WaitEvent() = default; // the state stays: see thread.h
+WaitEvent::~WaitEvent()
+{
+    if (!is_waited_on())
+        delete state_;
+}
 
 void WaitEvent::set()
 {

@@ -167,7 +167,15 @@ struct WaitEvent::State {
 };
 
 WaitEvent::WaitEvent() : state_(new State) {}
-WaitEvent::~WaitEvent() = default; // the state stays: see thread.h
+WaitEvent::~WaitEvent()
+{
+    // A thread that the process's end terminated in its wait counts as waiting.
+    if (is_waited_on())
+        return;
+    if (state_->event)
+        CloseHandle(state_->event);
+    delete state_;
+}
 
 void WaitEvent::set() { SetEvent(state_->event); }
 void WaitEvent::reset() { ResetEvent(state_->event); }
