@@ -40,6 +40,22 @@ bool any_card_open()
     return false;
 }
 
+std::atomic<uint32_t> *CardInUse::enter_counted(std::atomic<uint32_t> &use)
+{
+    if (use.fetch_add(1, std::memory_order_acquire) & card_use::kOpen)
+        return &use;
+    leave_counted(use);
+    return nullptr;
+}
+
+void CardInUse::leave_counted(std::atomic<uint32_t> &use)
+{
+    const uint32_t before = use.fetch_sub(1, std::memory_order_release);
+    // A close waits for the last call to leave.
+    if ((before & card_use::kCallMask) == 1 && !(before & card_use::kOpen))
+        use.notify_all();
+}
+
 bool take_out_of_use(uint8_t card)
 {
     std::atomic<uint32_t> &use = card_record(card).Use;

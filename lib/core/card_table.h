@@ -111,21 +111,19 @@ bool any_card_open();
 // when the card is not open (then nothing of it may be touched).
 class CardInUse {
 public:
-    explicit CardInUse(uint8_t card) : use_(card_record(card).Use)
+    explicit CardInUse(uint8_t card)
     {
-        uint32_t word = use_.load(std::memory_order_acquire);
-        if (word & card_use::kCounted) {
-            word = use_.fetch_add(1, std::memory_order_acquire);
-            counted_ = true;
-        }
-        open_ = word & card_use::kOpen;
-        if (!open_)
-            leave();
+        std::atomic<uint32_t> &use = card_record(card).Use;
+        const uint32_t word = use.load(std::memory_order_acquire);
+        if ((word & (card_use::kOpen | card_use::kCounted)) == card_use::kOpen) [[likely]]
+            open_ = true;
+        else if (word & card_use::kCounted)
+            open_ = (counted_ = enter_counted(use)) != nullptr;
     }
     ~CardInUse()
     {
-        if (open_)
-            leave();
+        if (counted_) [[unlikely]]
+            leave_counted(*counted_);
     }
     CardInUse(const CardInUse &) = delete;
     CardInUse &operator=(const CardInUse &) = delete;
@@ -133,19 +131,11 @@ public:
     explicit operator bool() const { return open_; }
 
 private:
-    void leave()
-    {
-        if (!counted_)
-            return;
-        counted_ = false;
-        const uint32_t before = use_.fetch_sub(1, std::memory_order_release);
-        // A close waits for the last call to leave.
-        if ((before & card_use::kCallMask) == 1 && !(before & card_use::kOpen))
-            use_.notify_all();
-    }
+    // The word, counted in, when the card is open; nullptr otherwise.
+    static std::atomic<uint32_t> *enter_counted(std::atomic<uint32_t> &use);
+    static void leave_counted(std::atomic<uint32_t> &use);
 
-    std::atomic<uint32_t> &use_;
-    bool counted_ = false;
+    std::atomic<uint32_t> *counted_ = nullptr; // the word this call is counted in
     bool open_ = false;
 };
 

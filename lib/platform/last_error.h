@@ -5,8 +5,8 @@
 
 namespace vx40::platform {
 
-void set_last_error(uint32_t code);
-uint32_t last_error();
+void set_last_error(uint32_t code) noexcept;
+uint32_t last_error() noexcept;
 
 // System codes that the library itself reports (errno values on Linux,
 // Win32 codes on Windows).
