@@ -245,10 +245,16 @@ TEST_F(PollingThread, CallbacksStoppingEachOthersThreadDoNotWait)
 {
     std::atomic<int> results[3] = {-1, -1, -1};
     std::atomic<uint32_t> codes[3] = {0, 0, 0};
+    std::atomic<bool> in_callback[3] = {false, false, false};
     for (uint8_t card : {1, 2}) {
         logs[card].on_call([&, card] {
             const uint8_t other = card == 1 ? 2 : 1;
             if (results[card] == -1) {
+                // Both callbacks run when the stops are asked for.
+                in_callback[card] = true;
+                const auto deadline = Clock::now() + kPatience;
+                while (!in_callback[other] && Clock::now() < deadline)
+                    std::this_thread::yield();
                 results[card] = VX40_Stop_Timer(other);
                 codes[card] = VX40_errors();
             }
