@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "installed.h"
 #include "rack.h"
 #include "vx40_sim.h"
 
@@ -43,6 +44,8 @@ extern "C" VX40SIM_API int VX40_Sim_CheckRack(const char *rack, VX40_SimRackFaul
 }
 
 extern "C" VX40SIM_API const char *VX40_Sim_ModelName(size_t index) { return vx40::sim::model_name(index); }
+
+vx40::sim::Simulator *vx40::sim::installed_by_c_interface() { return installed_rack; }
 
 extern "C" VX40SIM_API int VX40_Sim_Install(const char *rack, char *message, size_t message_size)
 {

@@ -13,6 +13,7 @@
 #define VX40_SIM_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "vx40_driver.h"
 
@@ -83,6 +84,25 @@ VX40SIM_API int VX40_Sim_Uninstall(void);
 
 /* The rack text of the demo rack. */
 VX40SIM_API const char *VX40_Sim_DemoRack(void);
+
+/* Faults, module state and time of the rack installed by VX40_Sim_Install,
+   for programs whose tests are not written in C++ (the Simulator methods of
+   the same names below). Cards are numbered as in the rack text, slots 1..8.
+   Each returns 1, or 0 when no rack is installed, the card or slot does not
+   exist, or (module state) the slot is empty; nothing changes then. */
+VX40SIM_API int VX40_Sim_Unplug(int card);
+VX40SIM_API int VX40_Sim_Plug(int card);
+VX40SIM_API int VX40_Sim_FailNextTransfer(int card, uint32_t system_code);
+VX40SIM_API int VX40_Sim_FailNextRead(int card, uint32_t system_code);
+/* The word the card sends for a digital input module (inputs travel
+   complemented). */
+VX40SIM_API int VX40_Sim_HoldInputs(int card, int slot, uint32_t levels);
+VX40SIM_API int VX40_Sim_HoldAnalogInputs(int card, int slot, const uint16_t codes[8]);
+VX40SIM_API int VX40_Sim_OutputWord(int card, int slot, uint32_t *word);
+VX40SIM_API int VX40_Sim_AnalogOutputs(int card, int slot, uint16_t codes[4]);
+VX40SIM_API int VX40_Sim_Configuration(int card, int slot, uint8_t *configuration);
+/* Switches to a manual clock at this time, in seconds (Simulator::set_time). */
+VX40SIM_API int VX40_Sim_SetTime(double seconds);
 
 #ifdef __cplusplus
 }
