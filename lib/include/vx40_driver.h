@@ -51,7 +51,7 @@ typedef struct VX40_Driver {
     uint32_t (*close)(void *context, uintptr_t handle);
 } VX40_Driver;
 
-/* A control of this seam, not of the card's driver: where the device of an open handle
+/** A control of this seam, not of the card's driver: where the device of an open handle
    sits, as a short text that stays the same while the device stays where it is
    ("usb:1-2.4", a driver device's name, "sim:2"). `in` is NULL; the driver writes the text
    and its NUL into `out` (`out_size` bytes, VX40_LOCATION_SIZE), sets *transferred to
@@ -60,7 +60,7 @@ typedef struct VX40_Driver {
    control it does not know; the library then reports that code. */
 #define VX40_IOCTL_LOCATION 0x56584C01u
 
-/* The room a location takes at most, its NUL included. */
+/** The room a location takes at most, its NUL included. */
 #define VX40_LOCATION_SIZE 64u
 
 /** Installs a driver for the whole process; NULL restores the platform's own.
