@@ -2,7 +2,7 @@
 
 #include "error_text.h"
 #include "failures.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "vx40.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "conversions.h"
+#include "vx40_support/conversions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 
