@@ -96,7 +96,7 @@ std::string module_name(const SlotModule &module)
 
 void refuse_module(const SlotModule &module, const char *what)
 {
-    if (!module.reported || module.module_type == 0)
+    if (!module.reported || module.module_type == VX40_TYPE_EMPTY)
         throw RefusedError(module.place() + " is empty");
     throw RefusedError(module.place() + ": " + module_name(module) + " has no " + what);
 }
