@@ -35,7 +35,7 @@ QString choice_label(const SlotChoice &choice)
     QString label = QStringLiteral("%1  %2 : %3")
                         .arg(slot_letter(module.slot))
                         .arg(QString::fromStdString(module.model), QString::fromStdString(module.description));
-    if (!choice.family && module.module_type != 0)
+    if (!choice.family && module.module_type != VX40_TYPE_EMPTY)
         label += QStringLiteral(" (rien à lire)");
     return label;
 }

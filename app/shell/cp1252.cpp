@@ -1,6 +1,6 @@
 #include "cp1252.h"
 
-#include "cli/cp1252.h"
+#include "vx40_support/cp1252.h"
 
 namespace vx40::config {
 

@@ -14,13 +14,13 @@ TestWindow test_window_for(uint8_t module_type)
     const unsigned t = module_type;
     if (t >= 0x01 && t <= 0x10)
         return TestWindow::Digital;
-    if ((t >= 0x11 && t <= 0x13) || t == 0x17)
+    if ((t >= VX40_TYPE_MR21 && t <= VX40_TYPE_MR23) || t == VX40_TYPE_MR27)
         return TestWindow::AnalogInput;
-    if (t >= 0x14 && t <= 0x16)
+    if (t >= VX40_TYPE_MR24 && t <= VX40_TYPE_MR26)
         return TestWindow::AnalogOutput;
     if (t >= 0x21 && t <= 0x30)
         return TestWindow::Counter;
-    if (t == 0x00 || t > 0x30)
+    if (t == VX40_TYPE_EMPTY || t > 0x30)
         return TestWindow::TypeProblem;
     return TestWindow::None;
 }

@@ -1,6 +1,6 @@
 #include "analog_conversions.h"
 
-#include "cli/conversions.h"
+#include "vx40_support/conversions.h"
 
 namespace vx40::config {
 

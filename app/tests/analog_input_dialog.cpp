@@ -19,7 +19,6 @@ const std::array<AnalogInputChannel, 8> kAnalogInputChannels = {{
 
 namespace {
 
-constexpr uint8_t kMR23 = 0x13;
 constexpr int kPeriodMs = 100;
 constexpr int kFullScale = 4095;
 
@@ -50,7 +49,7 @@ void AnalogInputDialog::on_init()
     reading_.fill(0);
     for (const AnalogInputChannel &channel : kAnalogInputChannels)
         set_range(channel.bar, 0, kFullScale);
-    if (module.ModuleType == kMR23) {
+    if (module.ModuleType == VX40_TYPE_MR23) {
         for (const AnalogInputChannel &channel : kAnalogInputChannels)
             set_control_text(channel.unit_label, QStringLiteral("m A"));
         set_control_text(1157, QStringLiteral("Courant"));
@@ -65,13 +64,13 @@ bool AnalogInputDialog::read()
     const uint8_t card = module.CardNumber;
     const uint8_t slot = module.SlotNumber;
     switch (module.ModuleType) {
-    case 0x11:
+    case VX40_TYPE_MR21:
         return VX40_MR21_Entrees(card, slot, reading_.data()) != 0;
-    case 0x12:
+    case VX40_TYPE_MR22:
         return VX40_MR22_Entrees(card, slot, reading_.data()) != 0;
-    case 0x13:
+    case VX40_TYPE_MR23:
         return VX40_MR23_Entrees(card, slot, reading_.data()) != 0;
-    case 0x17:
+    case VX40_TYPE_MR27:
         return VX40_MR27_Entrees(card, slot, reading_.data()) != 0;
     default:
         return false; // no read operation for that type: a failed read

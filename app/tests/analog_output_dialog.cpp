@@ -15,13 +15,11 @@ const std::array<AnalogOutputChannel, 4> kAnalogOutputChannels = {{
 
 namespace {
 
-constexpr uint8_t kMR25 = 0x15;
-constexpr uint8_t kMR26 = 0x16;
 constexpr int kFullScale = 4095;
 
 } // namespace
 
-uint16_t rest_code(uint8_t module_type) { return module_type == kMR25 ? 2048 : 0; }
+uint16_t rest_code(uint8_t module_type) { return module_type == VX40_TYPE_MR25 ? 2048 : 0; }
 
 AnalogOutputDialog::AnalogOutputDialog(Environment &environment, QWidget *parent)
     : Dialog(dialog_template(kAnalogOutputTemplate), environment, parent)
@@ -50,7 +48,7 @@ void AnalogOutputDialog::on_init()
     output_word_.fill(rest_code(module.ModuleType));
     for (const AnalogOutputChannel &channel : kAnalogOutputChannels)
         set_position(channel.slider, output_word_[0]);
-    if (module.ModuleType == kMR26) {
+    if (module.ModuleType == VX40_TYPE_MR26) {
         for (const AnalogOutputChannel &channel : kAnalogOutputChannels)
             set_control_text(channel.unit_label, QStringLiteral("m A"));
         set_control_text(1151, QStringLiteral("Courant"));
@@ -63,11 +61,11 @@ bool AnalogOutputDialog::write()
     const uint8_t card = module.CardNumber;
     const uint8_t slot = module.SlotNumber;
     switch (module.ModuleType) {
-    case 0x14:
+    case VX40_TYPE_MR24:
         return VX40_MR24_Sorties(card, slot, output_word_.data()) != 0;
-    case 0x15:
+    case VX40_TYPE_MR25:
         return VX40_MR25_Sorties(card, slot, output_word_.data()) != 0;
-    case 0x16:
+    case VX40_TYPE_MR26:
         return VX40_MR26_Sorties(card, slot, output_word_.data()) != 0;
     default:
         return false;

@@ -1,6 +1,7 @@
 #include "counter_test_dialog.h"
 
 #include "templates.h"
+#include "vx40.h"
 
 namespace vx40::config {
 
@@ -42,7 +43,7 @@ void CounterTestDialog::exchange(DataExchange &exchange)
     exchange.text(1143, scan_time_);
 }
 
-bool CounterTestDialog::acts() const { return module.ModuleType == 0x21 || module.ModuleType == 0x22; }
+bool CounterTestDialog::acts() const { return module.ModuleType == VX40_TYPE_MQ31 || module.ModuleType == VX40_TYPE_MQ32; }
 
 void CounterTestDialog::on_init()
 {

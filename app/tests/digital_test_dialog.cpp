@@ -7,9 +7,13 @@ namespace vx40::config {
 
 namespace {
 
-enum Family : uint8_t { ML11 = 1, ML12 = 2, ML13 = 3, ML14 = 4, ML15 = 5 };
-constexpr uint8_t kSixteenLines = 0x16;
-constexpr uint8_t kEightLines = 0x08;
+enum Family : uint8_t {
+    ML11 = VX40_TYPE_ML11,
+    ML12 = VX40_TYPE_ML12,
+    ML13 = VX40_TYPE_ML13,
+    ML14 = VX40_TYPE_ML14,
+    ML15 = VX40_TYPE_ML15,
+};
 
 constexpr std::array<int, 16> kRedLamps = {1066, 1068, 1069, 1070, 1071, 1072, 1073, 1074,
                                            1082, 1083, 1084, 1085, 1086, 1087, 1088, 1089};
@@ -72,7 +76,7 @@ void DigitalTestDialog::on_init()
 
 void DigitalTestDialog::layout_for_module()
 {
-    const bool sixteen = module.ChannelCode == kSixteenLines;
+    const bool sixteen = module.ChannelCode == VX40_CHANNELS_16;
     auto show_lines = [this](int first, int last, auto control_of, bool shown) {
         for (int line = first; line <= last; ++line)
             show_control(control_of(line), shown);
@@ -133,7 +137,7 @@ void DigitalTestDialog::poll()
     int lines = 0;
     uint16_t reading = 0;
     // A failed read leaves the last reading; the lamps show it again.
-    if (module.ModuleType == ML11 && module.ChannelCode == kSixteenLines) {
+    if (module.ModuleType == ML11 && module.ChannelCode == VX40_CHANNELS_16) {
         uint16_t value = 0;
         if (VX40_ML11_16Entrees(card, slot, &value) != 0)
             input_word_ = value;
@@ -187,7 +191,7 @@ void DigitalTestDialog::refresh_lamps()
         show_lamp(red_lamp_id(line), green_lamp_id(line), line_state_[static_cast<std::size_t>(line)], outputs);
     // Lines 9..16: the second half of a 16-line module, or the outputs of an
     // ML13, which follow them like those of ML12 and ML15.
-    const bool second_half = (module.ChannelCode == kSixteenLines && (type == ML11 || outputs)) || type == ML13;
+    const bool second_half = (module.ChannelCode == VX40_CHANNELS_16 && (type == ML11 || outputs)) || type == ML13;
     if (second_half)
         for (int line = 9; line <= 16; ++line)
             show_lamp(red_lamp_id(line), green_lamp_id(line), line_state_[static_cast<std::size_t>(line)],
@@ -219,13 +223,13 @@ void DigitalTestDialog::output_box(int line)
     const auto high_byte = static_cast<uint8_t>(output_word_ >> 8);
     // Every write carries the whole word (or byte) from the shadow.
     if (line <= 8) {
-        if (type == ML12 && module.ChannelCode == kSixteenLines)
+        if (type == ML12 && module.ChannelCode == VX40_CHANNELS_16)
             VX40_ML12_16Sorties(card, slot, output_word_);
-        else if (type == ML12 && module.ChannelCode == kEightLines)
+        else if (type == ML12 && module.ChannelCode == VX40_CHANNELS_8)
             VX40_ML12_8Sorties(card, slot, low_byte);
-        else if (type == ML15 && module.ChannelCode == kSixteenLines)
+        else if (type == ML15 && module.ChannelCode == VX40_CHANNELS_16)
             VX40_ML15_16Sorties(card, slot, output_word_);
-        else if (type == ML15 && module.ChannelCode == kEightLines)
+        else if (type == ML15 && module.ChannelCode == VX40_CHANNELS_8)
             VX40_ML15_8Sorties(card, slot, low_byte);
     } else if (type == ML12) {
         VX40_ML12_16Sorties(card, slot, output_word_);

@@ -3,11 +3,9 @@
 #include <bit>
 #include <cmath>
 
-namespace vx40::gateway {
+#include "vx40.h"
 
-namespace {
-constexpr uint8_t kMr25 = 0x15;
-} // namespace
+namespace vx40::gateway {
 
 uint32_t value_bits(const tool::AnalogScale &scale, uint16_t code)
 {
@@ -22,6 +20,6 @@ std::optional<uint16_t> code_of_bits(const tool::AnalogScale &scale, uint32_t bi
     return tool::nearest_code(scale, value);
 }
 
-uint16_t rest_code(uint8_t module_type) { return module_type == kMr25 ? 2048 : 0; }
+uint16_t rest_code(uint8_t module_type) { return module_type == VX40_TYPE_MR25 ? 2048 : 0; }
 
 } // namespace vx40::gateway

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversions.h"
+#include "vx40_support/conversions.h"
 
 namespace vx40::gateway {
 

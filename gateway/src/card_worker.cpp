@@ -4,7 +4,7 @@
 #include "failures.h"
 #include "frame_scan.h"
 #include "modbus_map.h"
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::gateway {
 

@@ -8,7 +8,7 @@
 
 #include "failures.h"
 #include "options.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "vx40_sim.h"
 
 #ifndef VX40_VERSION

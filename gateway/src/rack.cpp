@@ -1,6 +1,6 @@
 #include "rack.h"
 
-#include "text.h"
+#include "vx40_support/text.h"
 #include "vx40.h"
 #include "error_text.h"
 

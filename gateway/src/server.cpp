@@ -10,7 +10,7 @@
 
 #include <modbus.h>
 
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::gateway {
 

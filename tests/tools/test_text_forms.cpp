@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "conversions.h"
-#include "cp1252.h"
+#include "vx40_support/conversions.h"
+#include "vx40_support/cp1252.h"
 #include "error_text.h"
 #include "failures.h"
 #include "json_writer.h"

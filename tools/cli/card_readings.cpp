@@ -36,8 +36,8 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
     for (const std::size_t i : digital) {
         const SlotModule &module = modules[i];
         switch (module.module_type) {
-        case 0x01: check_call(VX40_ML11_SetRecover(card, module.slot), module); break;
-        case 0x03: check_call(VX40_ML13_SetRecover(card, module.slot), module); break;
+        case VX40_TYPE_ML11: check_call(VX40_ML11_SetRecover(card, module.slot), module); break;
+        case VX40_TYPE_ML13: check_call(VX40_ML13_SetRecover(card, module.slot), module); break;
         default: check_call(VX40_ML14_SetRecover(card, module.slot), module); break;
         }
     }
@@ -51,19 +51,19 @@ std::vector<Reading> read_card(const std::vector<SlotModule> &modules)
         uint16_t wide = 0;
         uint8_t narrow = 0;
         switch (module.module_type) {
-        case 0x01:
+        case VX40_TYPE_ML11:
             if (reading.lines == 16)
                 check_call(VX40_ML11_Get16Entrees(card, module.slot, &wide), module);
             else
                 check_call(VX40_ML11_Get8Entrees(card, module.slot, &narrow), module);
             break;
-        case 0x03: check_call(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
+        case VX40_TYPE_ML13: check_call(VX40_ML13_GetEntrees(card, module.slot, &narrow), module); break;
         default: check_call(VX40_ML14_GetEntrees(card, module.slot, &wide), module); break;
         }
         // The frame carries the bits as the card sends them; an immediate read
         // gives their complement, 1 for an active input.
         const uint32_t mask = (1u << reading.lines) - 1;
-        reading.word = static_cast<uint16_t>(~(reading.lines == 16 || module.module_type == 0x04
+        reading.word = static_cast<uint16_t>(~(reading.lines == 16 || module.module_type == VX40_TYPE_ML14
                                                    ? wide
                                                    : narrow) &
                                              mask);

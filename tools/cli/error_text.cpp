@@ -1,6 +1,6 @@
 #include "error_text.h"
 
-#include "text.h"
+#include "vx40_support/text.h"
 #include "vx40.h"
 
 namespace vx40::tool {

@@ -1,7 +1,7 @@
 #include "json_writer.h"
 
-#include "conversions.h"
-#include "text.h"
+#include "vx40_support/conversions.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 

@@ -2,7 +2,7 @@
 
 #include "error_text.h"
 #include "failures.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "vx40.h"
 
 #include <algorithm>
@@ -12,13 +12,10 @@ namespace vx40::tool {
 
 namespace {
 
-constexpr uint8_t kSixteenLines = 0x16;
-constexpr uint8_t kEightLines = 0x08;
-
 // The line count of the variant byte of ML11, ML12 and ML15; 0 for another byte.
 int variant_lines(uint8_t channel_code)
 {
-    return channel_code == kSixteenLines ? 16 : channel_code == kEightLines ? 8 : 0;
+    return channel_code == VX40_CHANNELS_16 ? 16 : channel_code == VX40_CHANNELS_8 ? 8 : 0;
 }
 
 uint16_t read_digital(const SlotModule &module, int lines)
@@ -27,14 +24,14 @@ uint16_t read_digital(const SlotModule &module, int lines)
     uint16_t wide = 0;
     uint8_t narrow = 0;
     switch (module.module_type) {
-    case 0x01:
+    case VX40_TYPE_ML11:
         if (lines == 16) {
             check_call(VX40_ML11_16Entrees(card, slot, &wide), module);
             return wide;
         }
         check_call(VX40_ML11_8Entrees(card, slot, &narrow), module);
         return narrow;
-    case 0x03:
+    case VX40_TYPE_ML13:
         check_call(VX40_ML13_Entrees(card, slot, &narrow), module);
         return narrow;
     default: // ML14
@@ -48,9 +45,9 @@ std::array<uint16_t, 8> read_analog(const SlotModule &module)
     std::array<uint16_t, 8> codes{};
     const uint8_t card = module.card, slot = module.slot;
     switch (module.module_type) {
-    case 0x11: check_call(VX40_MR21_Entrees(card, slot, codes.data()), module); break;
-    case 0x12: check_call(VX40_MR22_Entrees(card, slot, codes.data()), module); break;
-    case 0x13: check_call(VX40_MR23_Entrees(card, slot, codes.data()), module); break;
+    case VX40_TYPE_MR21: check_call(VX40_MR21_Entrees(card, slot, codes.data()), module); break;
+    case VX40_TYPE_MR22: check_call(VX40_MR22_Entrees(card, slot, codes.data()), module); break;
+    case VX40_TYPE_MR23: check_call(VX40_MR23_Entrees(card, slot, codes.data()), module); break;
     default: check_call(VX40_MR27_Entrees(card, slot, codes.data()), module); break;
     }
     return codes;
@@ -76,12 +73,12 @@ ModuleAbilities abilities_of(const SlotModule &module)
     if (!module.reported)
         return abilities;
     switch (module.module_type) {
-    case 0x01: abilities.input_lines = variant_lines(module.channel_code); break;
-    case 0x02: abilities.output_lines = variant_lines(module.channel_code); break;
-    case 0x03: abilities.input_lines = 8; abilities.output_lines = 8; break;
-    case 0x04: abilities.input_lines = 16; abilities.output_lines = 8; break;
-    case 0x05: abilities.output_lines = variant_lines(module.channel_code); break;
-    case 0x21: abilities.counter = true; break;
+    case VX40_TYPE_ML11: abilities.input_lines = variant_lines(module.channel_code); break;
+    case VX40_TYPE_ML12: abilities.output_lines = variant_lines(module.channel_code); break;
+    case VX40_TYPE_ML13: abilities.input_lines = 8; abilities.output_lines = 8; break;
+    case VX40_TYPE_ML14: abilities.input_lines = 16; abilities.output_lines = 8; break;
+    case VX40_TYPE_ML15: abilities.output_lines = variant_lines(module.channel_code); break;
+    case VX40_TYPE_MQ31: abilities.counter = true; break;
     default:
         abilities.inputs = input_scale(module.module_type);
         abilities.outputs = output_scale(module.module_type);
@@ -99,7 +96,7 @@ std::string module_name(const SlotModule &module)
 
 void refuse_module(const SlotModule &module, const char *what)
 {
-    if (!module.reported || module.module_type == 0)
+    if (!module.reported || module.module_type == VX40_TYPE_EMPTY)
         throw RefusedError(module.place() + " is empty");
     throw RefusedError(module.place() + ": " + module_name(module) + " has no " + what);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversions.h"
+#include "vx40_support/conversions.h"
 #include "failures.h"
 #include "slot_module.h"
 

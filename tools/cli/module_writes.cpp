@@ -6,24 +6,18 @@
 
 namespace vx40::tool {
 
-namespace {
-
-constexpr uint8_t kSixteenLines = 0x16;
-
-} // namespace
-
 void write_digital(const SlotModule &module, uint16_t word)
 {
     const uint8_t card = module.card, slot = module.slot;
     const auto narrow = static_cast<uint8_t>(word);
-    const bool sixteen = module.channel_code == kSixteenLines;
+    const bool sixteen = module.channel_code == VX40_CHANNELS_16;
     switch (module.module_type) {
-    case 0x02:
+    case VX40_TYPE_ML12:
         check_call(sixteen ? VX40_ML12_16Sorties(card, slot, word) : VX40_ML12_8Sorties(card, slot, narrow),
               module);
         break;
-    case 0x03: check_call(VX40_ML13_Sorties(card, slot, narrow), module); break;
-    case 0x04: check_call(VX40_ML14_Sorties(card, slot, narrow), module); break;
+    case VX40_TYPE_ML13: check_call(VX40_ML13_Sorties(card, slot, narrow), module); break;
+    case VX40_TYPE_ML14: check_call(VX40_ML14_Sorties(card, slot, narrow), module); break;
     default:
         check_call(sixteen ? VX40_ML15_16Sorties(card, slot, word) : VX40_ML15_8Sorties(card, slot, narrow),
               module);
@@ -34,8 +28,8 @@ void write_analog(const SlotModule &module, const std::array<uint16_t, kAnalogOu
 {
     const uint8_t card = module.card, slot = module.slot;
     switch (module.module_type) {
-    case 0x14: check_call(VX40_MR24_Sorties(card, slot, codes.data()), module); break;
-    case 0x15: check_call(VX40_MR25_Sorties(card, slot, codes.data()), module); break;
+    case VX40_TYPE_MR24: check_call(VX40_MR24_Sorties(card, slot, codes.data()), module); break;
+    case VX40_TYPE_MR25: check_call(VX40_MR25_Sorties(card, slot, codes.data()), module); break;
     default: check_call(VX40_MR26_Sorties(card, slot, codes.data()), module); break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text.h"
+#include "vx40_support/text.h"
 #include "timestamp.h"
 
 namespace vx40::tool {

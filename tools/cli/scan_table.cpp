@@ -5,7 +5,7 @@
 #include "json_writer.h"
 #include "numbers.h"
 #include "readings.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "timestamp.h"
 
 namespace vx40::tool {

@@ -1,10 +1,10 @@
 #include "session.h"
 
-#include "cp1252.h"
+#include "vx40_support/cp1252.h"
 #include "error_text.h"
 #include "failures.h"
 #include "numbers.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "trace_driver.h"
 #include "vx40_sim.h"
 

@@ -1,8 +1,8 @@
 #include "slot_module.h"
 
-#include "cp1252.h"
+#include "vx40_support/cp1252.h"
 #include "numbers.h"
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 

@@ -21,7 +21,7 @@ struct SlotModule {
 
     std::string place() const; // "card 1 slot A"
     // No module: the answer did not describe the slot, or named type 0.
-    bool empty() const { return !reported || module_type == 0; }
+    bool empty() const { return !reported || module_type == VX40_TYPE_EMPTY; }
     // A module whose bytes the catalogue does not know.
     bool unknown() const { return !empty() && model == "Vide"; }
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "error_text.h"
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 

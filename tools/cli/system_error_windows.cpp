@@ -4,7 +4,7 @@
 #include <string>
 
 #include "error_text.h"
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 

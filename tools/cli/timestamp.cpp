@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "text.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 

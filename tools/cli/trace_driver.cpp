@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "error_text.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "timestamp.h"
 
 namespace vx40::tool {

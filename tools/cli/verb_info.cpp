@@ -5,7 +5,7 @@
 #include "operands.h"
 #include "readings.h"
 #include "session.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "verbs.h"
 
 namespace vx40::tool {

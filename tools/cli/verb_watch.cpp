@@ -12,7 +12,7 @@
 #include "readings.h"
 #include "scan_table.h"
 #include "session.h"
-#include "text.h"
+#include "vx40_support/text.h"
 #include "verbs.h"
 
 namespace vx40::tool {

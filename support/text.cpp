@@ -1,4 +1,4 @@
-#include "text.h"
+#include "vx40_support/text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "vx40_support/cp1252.h"
 
 #include <cstdint>
 

@@ -1,9 +1,10 @@
-#include "conversions.h"
+#include "vx40_support/conversions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text.h"
+#include "vx40.h"
+#include "vx40_support/text.h"
 
 namespace vx40::tool {
 
@@ -39,10 +40,10 @@ const char *unit_symbol(Unit unit) { return unit == Unit::Volt ? "V" : "mA"; }
 const AnalogScale *input_scale(uint8_t module_type)
 {
     switch (module_type) {
-    case 0x11: return &kMr21;
-    case 0x12: return &kMr22;
-    case 0x13: return &kMr23;
-    case 0x17: return &kMr27;
+    case VX40_TYPE_MR21: return &kMr21;
+    case VX40_TYPE_MR22: return &kMr22;
+    case VX40_TYPE_MR23: return &kMr23;
+    case VX40_TYPE_MR27: return &kMr27;
     default: return nullptr;
     }
 }
@@ -50,9 +51,9 @@ const AnalogScale *input_scale(uint8_t module_type)
 const AnalogScale *output_scale(uint8_t module_type)
 {
     switch (module_type) {
-    case 0x14: return &kMr24;
-    case 0x15: return &kMr25;
-    case 0x16: return &kMr26;
+    case VX40_TYPE_MR24: return &kMr24;
+    case VX40_TYPE_MR25: return &kMr25;
+    case VX40_TYPE_MR26: return &kMr26;
     default: return nullptr;
     }
 }
