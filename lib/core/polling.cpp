@@ -130,15 +130,19 @@ extern "C" VX40_API int VX40_CALL VX40_Timer(uint8_t CardNumber, VX40_PollCallba
     polling.PeriodMs = PeriodMs;
     polling.StopRequested = 0;
     polling.Wakeup.reset();
+    // Set before the thread starts, so that its callback already sees it
+    // (an identification from the callback reports it).
+    const uint32_t was_started = polling.TimerStarted;
+    polling.TimerStarted = 1;
     // Calls are counted from before the thread's first call on.
     begin_counted_calls();
     platform::Thread *thread = platform::start_thread(VX40_wait_interrupt, &polling);
     if (!thread) {
+        polling.TimerStarted = was_started;
         forget_thread(polling);
         return fail(ERR_THREAD_CREATE);
     }
     polling.ThreadHandle = thread;
-    polling.TimerStarted = 1;
     return 1;
 }
 
