@@ -56,10 +56,6 @@ TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, false);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     viewport()->setMouseTracking(true);
-    // The chart's own background covers the whole view: filling the viewport
-    // first would paint every redrawn pixel twice.
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     // A plain background: the shadow would be blurred again at every redraw.
     chart()->setDropShadowEnabled(false);
