@@ -1,6 +1,7 @@
 #include "trace_chart.h"
 
 #include <QDateTime>
+#include <QGraphicsLayout>
 #include <QMouseEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QDateTimeAxis>
@@ -56,6 +57,11 @@ TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, false);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     viewport()->setMouseTracking(true);
+    // The chart's background spans the whole view: filling the viewport
+    // under it would paint every redrawn pixel twice.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     // A plain background: the shadow would be blurred again at every redraw.
     chart()->setDropShadowEnabled(false);
