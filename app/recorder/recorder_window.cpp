@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -49,7 +50,11 @@ RecorderWindow::RecorderWindow(PlatformServices &services, uint8_t card_count, u
     read_timer_.setTimerType(Qt::PreciseTimer);
     connect(&read_timer_, &QTimer::timeout, this, [this] { tick(); });
     view_timer_.setObjectName(QStringLiteral("view_timer"));
-    connect(&view_timer_, &QTimer::timeout, this, [this] { refresh_view(); });
+    connect(&view_timer_, &QTimer::timeout, this, [this] {
+        // Nobody sees a hidden or minimised window: its charts catch up when it is shown.
+        if (isVisible() && !isMinimized())
+            refresh_view();
+    });
     view_timer_.start(kViewRefreshMs);
 
     for (long n = 1; n <= card_count_; ++n)
@@ -379,6 +384,19 @@ void RecorderWindow::show_state()
     // The library's own words for the failure, for whoever needs the code.
     const bool failing = recording_ && last_outcome_ == Recording::Outcome::NoAnswer;
     state_->setToolTip(failing ? QString::fromStdString(recording_->last_failure()) : QString());
+}
+
+void RecorderWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh_view();
+}
+
+void RecorderWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        refresh_view();
 }
 
 void RecorderWindow::closeEvent(QCloseEvent *event)

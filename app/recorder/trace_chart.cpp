@@ -1,6 +1,7 @@
 #include "trace_chart.h"
 
 #include <QDateTime>
+#include <QGraphicsLayout>
 #include <QMouseEvent>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QDateTimeAxis>
@@ -56,10 +57,20 @@ TraceChart::TraceChart(TraceFamily family, QWidget *parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, false);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     viewport()->setMouseTracking(true);
+    // The chart's background spans the whole view: filling the viewport
+    // under it would paint every redrawn pixel twice.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     // A plain background: the shadow would be blurred again at every redraw.
     chart()->setDropShadowEnabled(false);
     chart()->setBackgroundRoundness(0);
+    // The theme's background is a gradient (of white to white in the light
+    // theme), which is blended pixel by pixel, on worker threads, at every
+    // redraw; one plain colour is filled as a block.
+    if (const QGradient *gradient = chart()->backgroundBrush().gradient(); gradient && !gradient->stops().isEmpty())
+        chart()->setBackgroundBrush(gradient->stops().constFirst().second);
     chart()->legend()->setAlignment(Qt::AlignRight);
 }
 
@@ -229,7 +240,11 @@ void TraceChart::refresh(const Recording &recording, double now_ms, double windo
                 span.second = std::max(span.second, point.value);
             }
         }
-        static_cast<QLineSeries *>(series[s])->replace(chart_points(points, offsets_[static_cast<std::size_t>(s)]));
+        // A series given its own points again would still be laid out and redrawn.
+        auto *line = static_cast<QLineSeries *>(series[s]);
+        QList<QPointF> shown = chart_points(points, offsets_[static_cast<std::size_t>(s)]);
+        if (shown != line->points())
+            line->replace(shown);
     }
     for (std::size_t a = 0; a < auto_ranged_.size(); ++a) {
         auto [low, high] = spans[a];

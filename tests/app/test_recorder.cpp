@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -246,6 +247,29 @@ private Q_SLOTS:
         QVERIFY(state_of(recorder.window).contains(QStringLiteral("Affichage figé")));
         click(recorder.window, "pause_button");
         QTRY_VERIFY(first->points() != frozen);
+    }
+
+    void a_minimised_window_reads_on_and_its_charts_catch_up_when_restored()
+    {
+        TestEnvironment test;
+        SimulatedRack rack(kRack);
+        rack.simulator->hold_analog_inputs(1, 2, {100, 100, 100, 100, 100, 100, 100, 100});
+        open_the_cards();
+        OpenRecorder recorder(test, {2});
+        const QLineSeries *first = series_of(recorder.window, TraceFamily::Analog).front();
+        const double before = analog_input_value(0x11, 100);
+        QTRY_COMPARE(last_y(first), std::optional(before));
+        recorder.window.showMinimized();
+        QVERIFY(recorder.window.isMinimized());
+        rack.simulator->hold_analog_inputs(1, 2, {3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000});
+        const double after = analog_input_value(0x11, 3000);
+        QTRY_COMPARE(recorder.window.recording()->buffer(0).latest()->value, after);
+        // The charts had their turns to be redrawn, and were left alone.
+        QSignalSpy redraw_turns(recorder.window.findChild<QTimer *>(QStringLiteral("view_timer")), &QTimer::timeout);
+        QTRY_VERIFY(redraw_turns.count() >= 2);
+        QCOMPARE(last_y(first), std::optional(before));
+        recorder.window.showNormal();
+        QCOMPARE(last_y(first), std::optional(after));
     }
 
     void the_cursor_reads_every_visible_trace_and_the_legend_hides_one()
