@@ -25,9 +25,13 @@ std::vector<std::string> logged_transfers(const sim::Simulator &simulator)
 {
     std::vector<std::string> lines;
     for (const sim::Exchange &exchange : simulator.exchanges()) {
-        const std::string card = "card " + std::to_string(exchange.card);
-        const std::string bytes = "[" + hex_bytes(exchange.bytes.data(),
-                                                  static_cast<uint32_t>(exchange.bytes.size())) + "]";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) at -O3
+        // on a literal put in front of a temporary.
+        std::string card = "card ";
+        card += std::to_string(exchange.card);
+        std::string bytes = "[";
+        bytes += hex_bytes(exchange.bytes.data(), static_cast<uint32_t>(exchange.bytes.size()));
+        bytes += "]";
         const std::string size = std::to_string(exchange.bytes.size());
         switch (exchange.kind) {
         case Kind::BulkWrite:
