@@ -18,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const std::size_t message_size = data[0] % 80;
     const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
 
+    // The C interface takes at most the library's four cards; the C++
+    // simulator more, for tests of the library's own limit.
     bool parsed = false;
     try {
         const std::vector<sim::CardLayout> rack = sim::parse_rack(text);
         VX40_FUZZ_CHECK(!rack.empty() && rack.size() <= sim::kMaxDevices);
-        parsed = true;
+        parsed = rack.size() <= VX40_SIM_MAX_CARDS;
     } catch (const sim::RackError &error) {
         VX40_FUZZ_CHECK(std::strlen(error.what()) > 0);
     }
