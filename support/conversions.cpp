@@ -58,6 +58,8 @@ const AnalogScale *output_scale(uint8_t module_type)
     }
 }
 
+uint16_t output_rest_code(uint8_t module_type) { return module_type == VX40_TYPE_MR25 ? 2048 : 0; }
+
 uint16_t nearest_code(const AnalogScale &scale, double value)
 {
     const double steps = (value - scale.low) * kMaxAnalogCode / (scale.high - scale.low);

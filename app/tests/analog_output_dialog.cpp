@@ -3,6 +3,7 @@
 #include "analog_conversions.h"
 #include "templates.h"
 #include "vx40.h"
+#include "vx40_support/conversions.h"
 
 namespace vx40::config {
 
@@ -18,8 +19,6 @@ namespace {
 constexpr int kFullScale = 4095;
 
 } // namespace
-
-uint16_t rest_code(uint8_t module_type) { return module_type == VX40_TYPE_MR25 ? 2048 : 0; }
 
 AnalogOutputDialog::AnalogOutputDialog(Environment &environment, QWidget *parent)
     : Dialog(dialog_template(kAnalogOutputTemplate), environment, parent)
@@ -45,7 +44,7 @@ void AnalogOutputDialog::on_init()
         set_range(channel.slider, 0, kFullScale);
     // Nothing is written at opening: the module keeps its outputs until the
     // first release, which sends the rest value for every untouched output.
-    output_word_.fill(rest_code(module.ModuleType));
+    output_word_.fill(tool::output_rest_code(module.ModuleType));
     for (const AnalogOutputChannel &channel : kAnalogOutputChannels)
         set_position(channel.slider, output_word_[0]);
     if (module.ModuleType == VX40_TYPE_MR26) {
@@ -92,7 +91,7 @@ void AnalogOutputDialog::refresh_boxes()
 
 void AnalogOutputDialog::on_ok()
 {
-    output_word_.fill(rest_code(module.ModuleType));
+    output_word_.fill(tool::output_rest_code(module.ModuleType));
     write(); // unreported
     Dialog::on_ok();
 }

@@ -17,8 +17,6 @@ struct AnalogOutputChannel {
 // Outputs 1..4 at 0..3.
 extern const std::array<AnalogOutputChannel, 4> kAnalogOutputChannels;
 
-// The code that puts an output of that model to its zero point.
-uint16_t rest_code(uint8_t module_type);
 
 class AnalogOutputDialog : public Dialog {
 public:

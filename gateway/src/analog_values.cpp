@@ -20,6 +20,4 @@ std::optional<uint16_t> code_of_bits(const tool::AnalogScale &scale, uint32_t bi
     return tool::nearest_code(scale, value);
 }
 
-uint16_t rest_code(uint8_t module_type) { return module_type == VX40_TYPE_MR25 ? 2048 : 0; }
-
 } // namespace vx40::gateway

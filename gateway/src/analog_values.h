@@ -16,8 +16,4 @@ uint32_t value_bits(const tool::AnalogScale &scale, uint16_t code);
 // outside the module's range (or not a number).
 std::optional<uint16_t> code_of_bits(const tool::AnalogScale &scale, uint32_t bits);
 
-// The code that puts an analog output at its zero point, as the test
-// window's OK puts it: MR25 2048 (0 V), MR24 and MR26 0.
-uint16_t rest_code(uint8_t module_type);
-
 } // namespace vx40::gateway

@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "frame_scan.h"
 #include "modbus_map.h"
+#include "vx40_support/conversions.h"
 #include "vx40_support/text.h"
 
 namespace vx40::gateway {
@@ -209,7 +210,7 @@ bool CardWorker::do_rest(std::string &problem)
         edit.line_mask = line_mask(slot.abilities.output_lines);
         if (slot.abilities.outputs) {
             edit.code_mask = (1u << kAnalogOutputs) - 1;
-            edit.codes.fill(rest_code(slot.module_type));
+            edit.codes.fill(tool::output_rest_code(slot.module_type));
         }
         if (edit.empty())
             continue;

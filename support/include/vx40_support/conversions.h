@@ -28,6 +28,10 @@ const AnalogScale *output_scale(uint8_t module_type);
 // which must lie within low..high.
 uint16_t nearest_code(const AnalogScale &scale, double value);
 
+// The code an analog output rests at, as the test window's OK leaves it:
+// 0 V, or mid-scale (0 V) on the MR25's -10..10 V; 0 for any other module.
+uint16_t output_rest_code(uint8_t module_type);
+
 // A value as the dialogs show it: general notation, up to 15 significant digits.
 std::string format_value(double value);
 
